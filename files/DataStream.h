@@ -12,4 +12,8 @@ public:
     virtual int write(const void* buffer, std::uint16_t count) = 0;
     virtual int seek(std::int32_t position) = 0;
     virtual int hasError() = 0;
+    // Makes everything written so far final: 0 on success, non-zero on
+    // failure. File writers call it after their last write; a stream that
+    // writes straight through has nothing left to do.
+    virtual int commit() { return 0; }
 };
