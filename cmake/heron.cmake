@@ -32,3 +32,4 @@ function(heron_tests name)
                        PROPERTIES ENVIRONMENT "HERON_PROGRAM_DIR=${HERON_PROGRAM_DIR}/"
                        DISCOVERY_TIMEOUT 60)
 endfunction()
+include(${PROJECT_SOURCE_DIR}/tools/storagec/HeronStorage.cmake)
