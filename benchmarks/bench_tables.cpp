@@ -1,0 +1,182 @@
+// How long checking every cell of every table of a full code plug takes, and
+// repacking a full short-form digit store.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/CodePlug.h"
+#include "model/FrequencyCodecs.h"
+#include "model/ErrorList.h"
+#include "model/LinkedFields.h"
+#include "model/NetworkTables.h"
+#include "model/PersonalityTables.h"
+#include "model/SevenPointTables.h"
+#include "model/ShortFormDigitStore.h"
+
+namespace {
+
+class PresentPart : public CodePlugPart {
+public:
+    using CodePlugPart::CodePlugPart;
+    void refresh() override {}
+    int validate(ErrorList*) override { return 1; }
+    ValidationResult state() override { return ResultValid; }
+    void copyFrom(const CodePlugPart&) override {}
+    void encode() override {}
+    void decode() override {}
+};
+
+// A code plug with every table filled to its capacity.
+struct FullCodePlug {
+    CodePlug plug;
+    PresentPart common{&plug}, network{&plug}, personality{&plug};
+    NetworkTables networkTables{plug};
+    PersonalityTables personalityTables{plug};
+    std::vector<std::unique_ptr<CodePlugTable>> sevenPointTables;
+
+    void set(FieldId id, std::int32_t value) { LinkedField(plug, id).codec().setValue(value); }
+
+    FullCodePlug() {
+        plug.attachParts(&common, &network, &personality);
+        setPartPresent(1, &common);
+        setPartPresent(1, &network);
+        setPartPresent(1, &personality);
+        set(MODEL_NUMBER_IDENTIFIER, 0x0530);  // 497-527 MHz
+        FrequencyBaseCodec(&plug).setValue(375'000'000);
+        set(CP_VERSION_MAJOR, 2);
+        set(NETWORK_DIALLING_PLAN, 0);
+        set(NETWORK_TYPE, 1);
+        set(LOWEST_CHANNEL_NUMBER, 1);
+        set(HIGHEST_CHANNEL_NUMBER, 1023);
+        set(CONVENTIONAL_MODE_INHIBIT, 1);
+        set(TWO_THREE_DIGIT_GROUP_DIAL, 1);
+
+        CodePlugTable& ndd = networkTables.preferentialNdd;
+        for (std::int32_t row = 0; row < ndd.rows(); ++row) {
+            ndd.setValueAt(row + 1, row, 0);
+            ndd.setValueAt(9, row, 1);
+            ndd.setValueAt(row * 7, row, 2);
+        }
+        ndd.setRowCount(ndd.rows());
+        CodePlugTable& control = networkTables.controlChannelList;
+        for (std::int32_t row = 0; row < control.rows(); ++row) control.setValueAt(10 + row * 30, row, 0);
+        control.setRowCount(control.rows());
+        CodePlugTable& access = networkTables.accessAuthorisation;
+        for (std::int32_t row = 0; row < access.rows(); ++row) {
+            access.setValueAt(1, row, 1);
+            access.setValueAt(row * 50, row, 0);
+        }
+        access.setRowCount(access.rows());
+        CodePlugTable& plan = networkTables.channelFrequencyPlan;
+        for (std::int32_t row = 0; row < plan.rows(); ++row) {
+            plan.setValueAt(row, row, 0);
+            plan.setValueAt(505'000'000 + row * 100'000, row, 1);
+            plan.setValueAt(515'000'000 + row * 100'000, row, 2);
+        }
+        plan.setRowCount(plan.rows());
+
+        CodePlugTable& groups = personalityTables.ownGroupNumbers;
+        for (std::int32_t row = 0; row < groups.rows(); ++row) {
+            groups.setValueAt(200 + row, row, 0);
+            groups.setValueAt(2001 + row, row, 1);
+            groups.setValueAt(900 + row, row, 2);
+        }
+        groups.setRowCount(groups.rows());
+        CodePlugTable& lookup = personalityTables.fiveDigitLookup;
+        for (std::int32_t row = 0; row < lookup.rows(); ++row) {
+            lookup.setValueAt(0, row, 1);  // individual addresses: 3-digit routing codes
+            lookup.setValueAt(200 + row, row, 2);
+            lookup.setValueAt(2001 + row, row, 3);
+            lookup.setValueAt(200 + row, row, 0);
+        }
+        CodePlugTable& conventional = personalityTables.conventionalPersonalities;
+        for (std::int32_t row = 0; row < conventional.rows(); ++row) {
+            conventional.setValueAt(505'000'000 + row * 25'000, row, 0);
+            conventional.setValueAt(506'000'000 + row * 25'000, row, 1);
+            conventional.setValueAt(row % 42, row, 4);
+            conventional.setValueAt(row % 42, row, 5);
+        }
+        // The personalities take the last short-form positions.
+        constexpr std::int32_t kPersonalities = 4;
+        conventional.setRowCount(kPersonalities);
+        ShortformDiallingTable& shortform = personalityTables.shortformDialling;
+        ShortFormDigitStore store(*plug.image());
+        for (int i = 0; i < ShortFormDigitStore::kStrings - kPersonalities; ++i)
+            store.replace(i, std::string(10, static_cast<char>('1' + i % 9)));
+        for (std::int32_t entry = 0; entry < ShortformDiallingTable::kEntries - kPersonalities; ++entry) {
+            shortform.setValueAt(1, entry, 1);
+            shortform.setTextAt(("2002" + std::to_string(100 + entry) + "905").c_str(), entry, 2);
+        }
+
+        // The seven-point arrays of the alignment and default data records.
+        for (std::uint16_t at : {20, 27, 42, 49, 56, 64})
+            sevenPointTables.push_back(std::make_unique<ByteArrayTable>(&plug, at, NO_FIELD, 0, 255, 1, 0xFF));
+        sevenPointTables.push_back(
+            std::make_unique<FrequencyListTable>(&plug, 90, IC_DEFAULT_DATA, 63'000'000, 901'000'000, 5000));
+    }
+
+    std::vector<CodePlugTable*> valueTables() {
+        std::vector<CodePlugTable*> tables(std::begin(networkTables.tables), std::end(networkTables.tables));
+        tables.push_back(&personalityTables.ownGroupNumbers);
+        tables.push_back(&personalityTables.fiveDigitLookup);
+        tables.push_back(&personalityTables.conventionalPersonalities);
+        for (auto& table : sevenPointTables) tables.push_back(table.get());
+        return tables;
+    }
+};
+
+void checkEveryCell(benchmark::State& state) {
+    FullCodePlug full;
+    const std::vector<CodePlugTable*> tables = full.valueTables();
+    ShortformDiallingTable& shortform = full.personalityTables.shortformDialling;
+    std::int64_t cells = 0;
+    int valid = 0;
+    for (auto _ : state) {
+        valid = 0;
+        cells = 0;
+        for (CodePlugTable* table : tables) {
+            const std::int32_t used = table->rowCount();
+            for (std::int32_t row = 0; row < used; ++row)
+                for (std::int32_t column = 0; column < table->columns(); ++column) {
+                    std::int32_t value = 0;
+                    table->getValueAt(value, row, column);
+                    valid += table->checkValueAt(value, row, column, 0) == ResultValid;
+                    ++cells;
+                }
+        }
+        for (std::int32_t row = 0; row < shortform.rows(); ++row) {
+            valid += shortform.checkTextAt(shortform.digitString(row).c_str(), row, 0, 0) == ResultValid;
+            ++cells;
+        }
+        for (std::int32_t entry = 0; entry < shortform.rowCount(); ++entry) {
+            std::int32_t flag = 0;
+            shortform.getValueAt(flag, entry, 1);
+            valid += shortform.checkValueAt(flag, entry, 1, 0) == ResultValid;
+            valid += shortform.checkTextAt(shortform.addressText(entry).c_str(), entry, 2, 0) == ResultValid;
+            cells += 2;
+        }
+        benchmark::DoNotOptimize(valid);
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    state.counters["valid"] = valid;
+}
+BENCHMARK(checkEveryCell)->Unit(benchmark::kMicrosecond);
+
+void repackFullDigitStore(benchmark::State& state) {
+    FullCodePlug full;
+    ShortFormDigitStore store(*full.plug.image());
+    int index = 0;
+    for (auto _ : state) {
+        // Alternates the length of one string so every call really repacks.
+        benchmark::DoNotOptimize(store.replace(index % ShortFormDigitStore::kStrings, index % 2 ? "1234567890" : "12345678"));
+        ++index;
+    }
+}
+BENCHMARK(repackFullDigitStore)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
