@@ -1,0 +1,77 @@
+#pragma once
+// The application object: one display, its event manager and window
+// manager, the default storage (the language's data file) and the search
+// path. One application is current at a time; fields post their events
+// through it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/CellGrid.h"
+#include "ui/Display.h"
+#include "ui/EventManager.h"
+#include "ui/WindowManager.h"
+
+namespace ui {
+
+class StorageFile;
+
+class Application {
+public:
+    explicit Application(Display& display);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The application in force, or null.
+    static Application* current();
+
+    Display& display() { return display_; }
+    EventManager& events() { return events_; }
+    WindowManager& windows() { return windows_; }
+    const WindowManager& windows() const { return windows_; }
+
+    // The storage windows are built from by default. Replacing it deletes
+    // the previous one.
+    const StorageFile* defaultStorage() const { return storage_.get(); }
+    void setDefaultStorage(std::unique_ptr<StorageFile> storage);
+    // Opens a storage file by plain name along the search path; the file
+    // reports hasError() when it could not be found or read.
+    static std::unique_ptr<StorageFile> openStorage(const std::string& fileName);
+
+    // The two-letter code of the language in use (the data file's suffix).
+    const std::string& language() const { return language_; }
+    void setLanguage(std::string code) { language_ = std::move(code); }
+
+    // The current directory and the program directory.
+    std::vector<std::string> searchPath() const;
+
+    // Draws every window into the grid and shows it.
+    void redraw();
+    const CellGrid& grid() const { return grid_; }
+
+    // Takes every event waiting (input included) and dispatches it; answers
+    // the last answer of the window manager (kAnswerContinue when none).
+    int dispatchPending();
+    // The loop of a modal window: dispatches until window is no longer
+    // managed or the input ends. Answers false when the input ended first.
+    bool runUntilClosed(const Window& window);
+
+private:
+    Display& display_;
+    EventManager events_;
+    WindowManager windows_;
+    std::unique_ptr<StorageFile> storage_;
+    CellGrid grid_;
+    std::string language_;
+    Application* previous_;
+};
+
+// Sends a pointer image to the mouse device of the current application.
+void setPointerImage(int image);
+// Sounds the display's bell.
+void beep();
+
+}  // namespace ui

@@ -1,0 +1,177 @@
+#include "ui/Lists.h"
+
+#include <algorithm>
+
+#include "ui/storage/ClassTable.h"
+
+namespace ui {
+
+namespace {
+
+int classIdOf(const char* name) { return findClassByName(name)->id; }
+
+// The place an item takes among sorted siblings: after every item not above it.
+std::size_t sortedPlace(const Object& list, const Object& item, CompareFunction compare) {
+    std::size_t place = 0;
+    for (const auto& child : list.children()) {
+        if (child.get() == &item) continue;
+        if (compare(*child, item) > 0) break;
+        ++place;
+    }
+    return place;
+}
+
+std::vector<Object*> childList(const Object& list) {
+    std::vector<Object*> out;
+    for (const auto& child : list.children()) out.push_back(child.get());
+    return out;
+}
+
+}  // namespace
+
+VtList::VtList() : Object("UIW_VT_LIST", classIdOf("UIW_VT_LIST")) {}
+
+std::vector<Object*> VtList::items() const { return childList(*this); }
+
+int VtList::indexOf(const Object* item) const {
+    const auto& list = children();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == item) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Object& VtList::add(std::unique_ptr<Object> child) {
+    Object& added = Object::add(std::move(child));
+    if (compare_ != nullptr) placeChild(added, sortedPlace(*this, added, compare_));
+    // Until an item is chosen the first one in order is the current one.
+    if (!chosen_) setCurrentQuietly(firstChild());
+    return added;
+}
+
+void VtList::selectItem(Object* item) {
+    if (item == nullptr || item->parent() != this) return;
+    chosen_ = true;
+    if (current() != item) makeCurrent(item);
+    item->callUserFunction(Event(event::select));
+}
+
+int VtList::event(const Event& e) {
+    int n = count();
+    if (e.isKeyDown() && e.character == 0 && n > 0) {
+        int index = std::max(indexOf(current()), 0);
+        int page = std::max(height() - 1, 1);
+        int next = index;
+        switch (static_cast<Key>(e.key)) {
+            case Key::up: next = index - 1; break;
+            case Key::down: next = index + 1; break;
+            case Key::pageUp: next = index - page; break;
+            case Key::pageDown: next = index + page; break;
+            case Key::home: next = 0; break;
+            case Key::end: next = n - 1; break;
+            case Key::enter:
+                if (current() != nullptr) current()->callUserFunction(Event(event::activate));
+                return e.type;
+            default: return Object::event(e);
+        }
+        next = std::clamp(next, 0, n - 1);
+        if (next != index || current() == nullptr) selectItem(children()[static_cast<std::size_t>(next)].get());
+        return e.type;
+    }
+    if (e.type == event::systemMessage && e.rawCode == message::leftButtonUp && n > 0) {
+        int row = e.position.y - screenArea().y + top_;
+        if (row >= 0 && row < n) {
+            Object* item = children()[static_cast<std::size_t>(row)].get();
+            if (item == current()) {
+                item->callUserFunction(Event(event::activate));
+            } else {
+                selectItem(item);
+            }
+        }
+        return e.type;
+    }
+    return Object::event(e);
+}
+
+Object* VtList::hit(Point point) {
+    return screenArea().contains(point) && isSelectable() ? this : nullptr;
+}
+
+void VtList::draw(CellGrid& grid, Rect area) {
+    markArea(area);
+    grid.fill(area, ' ');
+    int n = count();
+    int index = indexOf(current());
+    if (index >= 0) {
+        if (index < top_) top_ = index;
+        if (index >= top_ + area.height) top_ = index - area.height + 1;
+    }
+    top_ = std::clamp(top_, 0, std::max(n - area.height, 0));
+    for (const auto& item : children()) item->markArea(Rect{});
+    for (int row = 0; row < area.height && top_ + row < n; ++row) {
+        Object* item = children()[static_cast<std::size_t>(top_ + row)].get();
+        bool isCurrentItem = item == current();
+        Attribute attribute = !item->isSelectable() ? Attribute::disabled
+                              : isCurrentItem && isCurrent() ? Attribute::current
+                                                             : Attribute::normal;
+        item->markArea(Rect{area.x, area.y + row, area.width, 1});
+        grid.text(area.x, area.y + row, isCurrentItem ? ">" : " ", attribute);
+        grid.text(area.x + 1, area.y + row, plainCaption(item->text()), attribute);
+    }
+    if (top_ > 0) grid.put(area.right() - 1, area.y, '^');
+    if (top_ + area.height < n) grid.put(area.right() - 1, area.bottom() - 1, 'v');
+}
+
+ComboBox::ComboBox() : Object("UIW_COMBO_BOX", classIdOf("UIW_COMBO_BOX")) {}
+
+std::vector<Object*> ComboBox::items() const { return childList(*this); }
+
+std::string ComboBox::text() const { return current() != nullptr ? plainCaption(current()->text()) : std::string(); }
+
+Object& ComboBox::add(std::unique_ptr<Object> child) {
+    Object& added = Object::add(std::move(child));
+    if (compare_ != nullptr) placeChild(added, sortedPlace(*this, added, compare_));
+    // Until an item is chosen the first one in order is the current one.
+    if (!chosen_) setCurrentQuietly(firstChild());
+    return added;
+}
+
+void ComboBox::selectItem(Object* item) {
+    if (item == nullptr || item->parent() != this) return;
+    chosen_ = true;
+    if (current() != item) makeCurrent(item);
+    callUserFunction(Event(event::select));
+}
+
+int ComboBox::event(const Event& e) {
+    std::vector<Object*> list = items();
+    if (list.empty() || isViewOnly()) return Object::event(e);
+    auto found = std::find(list.begin(), list.end(), current());
+    int index = found == list.end() ? 0 : static_cast<int>(found - list.begin());
+    int n = static_cast<int>(list.size());
+    int step = 0;
+    if (e.isKey(Key::down) || (e.type == event::systemMessage && e.rawCode == message::leftButtonUp)) step = 1;
+    if (e.isKey(Key::up)) step = -1;
+    if (step == 0) return e.isKeyDown() && e.character == 0 ? event::unknown : Object::event(e);
+    for (int tries = 0; tries < n; ++tries) {
+        index = (index + step + n) % n;
+        if (list[static_cast<std::size_t>(index)]->isSelectable()) break;
+    }
+    selectItem(list[static_cast<std::size_t>(index)]);
+    return e.type;
+}
+
+Object* ComboBox::hit(Point point) {
+    return screenArea().contains(point) && isSelectable() ? this : nullptr;
+}
+
+void ComboBox::draw(CellGrid& grid, Rect area) {
+    markArea(area);
+    Rect line{area.x, area.y, area.width, 1};
+    Attribute attribute = !isSelectable() ? Attribute::disabled : isCurrent() ? Attribute::current : Attribute::input;
+    grid.fill(line, ' ', attribute);
+    grid.text(area.x, area.y, text(), attribute);
+    grid.put(area.right() - 1, area.y, 'v', attribute);
+}
+
+}  // namespace ui

@@ -1,0 +1,34 @@
+#pragma once
+// A scroll bar (also the slider of the tuning windows): a value between a
+// minimum and a maximum, moved by the arrows (small step) and Page Up and
+// Page Down (large step); its range comes with event::scrollRange.
+
+#include "ui/Object.h"
+
+namespace ui {
+
+class ScrollBar : public Object {
+public:
+    explicit ScrollBar(bool vertical = true);
+    int value() const { return range_.value; }
+    // Clamped into the range; tells the user function (1004) when it moved.
+    void setValue(int value);
+    const ScrollRange& range() const { return range_; }
+    void setRange(const ScrollRange& range);
+    bool isVertical() const { return vertical_; }
+
+    bool takesFocus() const override { return isSelectable(); }
+    int event(const Event& event) override;
+    void load(const ObjectDescription& description) override;
+    void draw(CellGrid& grid, Rect area) override;
+
+protected:
+    int naturalWidth() const override { return vertical_ ? 1 : 10; }
+    int naturalHeight() const override { return vertical_ ? 5 : 1; }
+
+private:
+    ScrollRange range_{0, 0, 100, 10, 1};
+    bool vertical_;
+};
+
+}  // namespace ui
