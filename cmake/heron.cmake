@@ -20,9 +20,12 @@ endfunction()
 
 # One GoogleTest program per test folder, made of every source file in it.
 function(heron_tests name)
-  cmake_parse_arguments(ARG "" "FOLDER" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER;EXCLUDE" "DEPENDS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/${ARG_EXCLUDE}/")
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -1,0 +1,57 @@
+#pragma once
+// The program's serial port: a COM port opened through POSIX termios at the
+// radio's line settings (8 data bits, no parity, 1 stop bit, no flow control
+// of any kind, raw, non-blocking single-byte reads).
+//
+// COM1..COM4 (index 0..3) are /dev/ttyS0../dev/ttyS3 unless the environment
+// variable HERON_COM1..HERON_COM4 names another device, so that a USB adapter
+// (/dev/ttyUSB0) or a pseudo-terminal (the radio emulator) can stand in:
+//     HERON_COM1=/dev/pts/7 kestrel
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "radio/BytePort.h"
+
+// Opening the port failed; stays set for the life of the object.
+inline constexpr std::uint16_t kPortOpenFailed = 0x80;
+// The device failed after it was opened (it vanished, or a read or write
+// was refused by the system); the port is closed until the next reopen.
+inline constexpr std::uint16_t kPortLineFailed = 0x40;
+
+// The device path of COM port index 0..3, honouring HERON_COM1..4; an empty
+// text for any other index.
+std::string serialDevicePath(int index);
+
+class SerialPort : public BytePort {
+public:
+    SerialPort(std::uint16_t index, std::uint16_t baud);
+    ~SerialPort() override;
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    int writeByte(std::uint8_t byte) override;
+    int readByte() override;
+    std::uint16_t takeErrors() override;
+    int waitDescriptor() const override { return descriptor_; }
+
+    // Closes the port and opens it again on the same COM index at 9600 baud.
+    // A port whose first opening failed stays dead.
+    void reopen();
+
+    std::uint16_t comIndex() const { return comIndex_; }
+
+private:
+    void open(std::uint16_t baud);
+    void close();
+    void lineFailed();
+
+    std::uint16_t flags_ = 0;
+    int descriptor_ = -1;
+    std::uint16_t comIndex_;
+};
+
+// The program's one serial port, null while there is none. It owns the
+// port; assigning another deletes the previous one.
+extern std::unique_ptr<SerialPort> ActivePort;

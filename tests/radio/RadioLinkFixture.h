@@ -1,0 +1,28 @@
+#pragma once
+// A link test on virtual time: the emulator on an in-process line, the
+// clock jumping from byte to byte, a clean error record and fatal errors
+// turned into exceptions.
+
+#include <gtest/gtest.h>
+
+#include "shell/Messages.h"
+#include "tests/radio/emulator/RadioEmulator.h"
+#include "tests/radio/emulator/VirtualRadioLine.h"
+#include "tests/support/RecordingPresenter.h"
+
+class RadioLinkFixture : public ::testing::Test {
+protected:
+    RadioLinkFixture() { errorRecord = ErrorRecord{}; }
+
+    // The frames the workstation sent, without echo or answer.
+    const std::vector<LoggedFrame>& sentFrames() const { return radio.received; }
+    bool errorIs(int category, int code) const {
+        return errorRecord.setFlag == 1 && errorRecord.category == category && errorRecord.code == code;
+    }
+    std::uint32_t now() { return clock.now(); }
+
+    FatalErrorTrap fatalTrap;
+    RadioEmulator radio;
+    VirtualClock clock;
+    VirtualRadioLine line{radio, clock};
+};

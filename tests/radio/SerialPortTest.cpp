@@ -1,0 +1,178 @@
+#include "radio/SerialPort.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include "radio/MemoryLink.h"
+#include "radio/ServiceLink.h"
+#include "shell/Messages.h"
+#include "tests/radio/emulator/EmulatorImage.h"
+#include "tests/radio/emulator/PtyRadioServer.h"
+
+namespace {
+
+// Sets one environment variable for the lifetime of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(SerialDevicePath, DefaultsAndSettings) {
+    for (int i = 0; i < 4; ++i) {
+        std::string variable = "HERON_COM" + std::to_string(i + 1);
+        ScopedVariable cleared(variable.c_str(), "");
+        EXPECT_EQ(serialDevicePath(i), "/dev/ttyS" + std::to_string(i));
+    }
+    ScopedVariable usb("HERON_COM2", "/dev/ttyUSB0");
+    EXPECT_EQ(serialDevicePath(1), "/dev/ttyUSB0");
+    EXPECT_EQ(serialDevicePath(4), "");
+    EXPECT_EQ(serialDevicePath(-1), "");
+}
+
+TEST(SerialPort, APortThatCannotOpenStaysDead) {
+    const char* devices[] = {"/nonexistent/heron-com4", "/dev/null"};   // missing; not a terminal
+    for (const char* device : devices) {
+        ScopedVariable com4("HERON_COM4", device);
+        SerialPort port(3, 9600);
+        EXPECT_EQ(port.takeErrors(), kPortOpenFailed) << device;
+        EXPECT_EQ(port.takeErrors(), kPortOpenFailed) << "the bit survives reading";
+        EXPECT_EQ(port.readByte(), -1);
+        EXPECT_EQ(port.writeByte(0x10), 0);
+        port.reopen();
+        EXPECT_EQ(port.takeErrors(), kPortOpenFailed);
+    }
+}
+
+TEST(SerialPort, AnUnknownIndexOrSpeedDoesNotOpen) {
+    EXPECT_EQ(SerialPort(7, 9600).takeErrors(), kPortOpenFailed);
+    RadioEmulator radio;
+    PtyRadioServer server(radio);
+    ASSERT_TRUE(server.open());
+    ScopedVariable com1("HERON_COM1", server.devicePath());
+    EXPECT_EQ(SerialPort(0, 12345).takeErrors(), kPortOpenFailed);
+}
+
+class PtyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        errorRecord = ErrorRecord{};
+        ASSERT_TRUE(server.open());
+        com1.emplace("HERON_COM1", server.devicePath());
+    }
+    void TearDown() override { server.stop(); }
+    RadioEmulator radio;
+    PtyRadioServer server{radio};
+    std::optional<ScopedVariable> com1;
+};
+
+TEST_F(PtyTest, APseudoTerminalOpensCleanly) {
+    SerialPort port(0, 9600);
+    EXPECT_EQ(port.takeErrors(), 0) << "modem control a pseudo-terminal refuses is no failure";
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.readByte(), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50)) << "never waits";
+    EXPECT_GE(port.waitDescriptor(), 0);
+}
+
+TEST_F(PtyTest, ReopenAfterTheDeviceWentIsDead) {
+    SerialPort port(0, 9600);
+    ASSERT_EQ(port.takeErrors(), 0);
+    server.vanish();
+    port.reopen();
+    EXPECT_EQ(port.takeErrors(), kPortOpenFailed);
+    EXPECT_EQ(port.takeErrors(), kPortOpenFailed);
+}
+
+TEST_F(PtyTest, ReadsIdentityAndTheWholeImageThroughTheSerialPort) {
+    Bytes image = emulatorSampleImage(0x0524, 2, 9);
+    installEmulatorImage(radio, image);
+    server.start();
+    SerialPort port(0, 9600);
+    ServiceLink service;
+    ASSERT_EQ(service.attachPort(&port), 0);
+    std::string text;
+    ASSERT_EQ(service.readModelId(text), 1);
+    EXPECT_EQ(text.substr(0, 2), std::string("\x05\x24", 2));
+    EXPECT_EQ(text.substr(2), std::string(radio.identity.modelNumber).substr(0, 10));
+    ASSERT_EQ(service.readSerialNumber(text), 1);
+    EXPECT_EQ(text, radio.identity.serialNumber);
+
+    MemoryLink memory;
+    ASSERT_EQ(memory.attachPort(&port), 0);
+    Bytes read(970);
+    memory.seek(3456);
+    ASSERT_EQ(memory.read(read.data(), 970), 970);
+    EXPECT_EQ(read, image);
+    EXPECT_EQ(memory.hasError(), 0);
+}
+
+TEST_F(PtyTest, WritesPartsThroughTheSerialPort) {
+    Bytes image = emulatorSampleImage(0x0420, 3, 4);   // a family 4 radio
+    installEmulatorImage(radio, image);
+    radio.rebuildTrailerOnReset = true;
+    Bytes before = radio.memoryAt(3456, 970);
+    server.start();
+    SerialPort port(0, 9600);
+    MemoryLink memory;
+    memory.attachPort(&port);
+    Bytes network(246, 0x3C);
+    memory.seek(3456 + 147);
+    ASSERT_EQ(memory.write(network.data(), 246), 246);
+    Bytes trailer(7, 0xFF);
+    trailer.push_back(0x04);
+    memory.seek(3456 + 858);
+    ASSERT_EQ(memory.write(trailer.data(), 8), 8);
+    ServiceLink service;
+    service.attachPort(&port);
+    ASSERT_EQ(service.resetRadio(), 1);
+    server.stop();
+    EXPECT_EQ(radio.memoryAt(3456 + 147, 246), network);
+    EXPECT_EQ(radio.memoryAt(3456 + 858, 8), Bytes(before.begin() + 858, before.begin() + 866))
+        << "the radio rebuilt its trailer on reset";
+    EXPECT_EQ(radio.memoryAt(3456, 147), Bytes(before.begin(), before.begin() + 147));
+}
+
+TEST_F(PtyTest, ADeviceThatVanishesEndsTheTransferWithoutSpinning) {
+    installEmulatorImage(radio, emulatorSampleImage(0x0524, 2));
+    radio.addFault({FaultKind::vanish, 0x11, 3, 1});
+    server.start();
+    SerialPort port(0, 9600);
+    MemoryLink memory;
+    memory.attachPort(&port);
+    Bytes read(970);
+    memory.seek(3456);
+    rusage before{};
+    getrusage(RUSAGE_THREAD, &before);
+    EXPECT_EQ(memory.read(read.data(), 970), 3 * 48);
+    rusage after{};
+    getrusage(RUSAGE_THREAD, &after);
+    EXPECT_EQ(errorRecord.category, 5);
+    EXPECT_EQ(errorRecord.code, 18) << "no reply once the device is gone";
+    EXPECT_EQ(port.takeErrors(), kPortLineFailed);
+    EXPECT_EQ(memory.attachPort(&port), kLinkOk) << "the failure was reported once";
+    auto cpu = [](const rusage& u) {
+        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+    };
+    // Three attempts of two time-outs each pass in sleep, not in a busy loop.
+    EXPECT_LT(cpu(after) - cpu(before), 300);
+    EXPECT_EQ(port.writeByte(0x10), 0);
+    EXPECT_EQ(port.readByte(), -1);
+}
+
+}  // namespace
