@@ -1,5 +1,5 @@
 #pragma once
-// The kwip frame layer. Every message in either direction is one frame: an
+// The kwip frame layer. Every message in either direction is one RadioFrame: an
 // opcode with up to a few hundred data bytes and a checksum. The wire is
 // shared, so every byte sent comes back as an echo before the radio answers.
 //
