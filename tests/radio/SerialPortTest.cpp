@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -91,9 +93,18 @@ TEST_F(PtyTest, APseudoTerminalOpensCleanly) {
 }
 
 TEST_F(PtyTest, ReopenAfterTheDeviceWentIsDead) {
+    // The device is reached through a name that goes with it, as a USB
+    // adapter's does: a freed pseudo-terminal number may be handed straight
+    // to another test running beside this one.
+    std::filesystem::path link = std::filesystem::temp_directory_path() /
+                                 ("heron-vanishing-" + std::to_string(::getpid()));
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(server.devicePath(), link);
+    ScopedVariable viaLink("HERON_COM1", link.string());
     SerialPort port(0, 9600);
     ASSERT_EQ(port.takeErrors(), 0);
     server.vanish();
+    std::filesystem::remove(link);
     port.reopen();
     EXPECT_EQ(port.takeErrors(), kPortOpenFailed);
     EXPECT_EQ(port.takeErrors(), kPortOpenFailed);
