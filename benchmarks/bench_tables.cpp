@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/CodePlug.h"
+#include "model/CodePlugParts.h"
 #include "model/FrequencyCodecs.h"
 #include "model/ErrorList.h"
 #include "model/LinkedFields.h"
@@ -18,34 +19,22 @@
 
 namespace {
 
-class PresentPart : public CodePlugPart {
-public:
-    using CodePlugPart::CodePlugPart;
-    void refresh() override {}
-    int validate(ErrorList*) override { return 1; }
-    ValidationResult state() override { return ResultValid; }
-    void copyFrom(const CodePlugPart&) override {}
-    void encode() override {}
-    void decode() override {}
-};
-
 // A code plug with every table filled to its capacity.
 struct FullCodePlug {
     CodePlug plug;
-    PresentPart common{&plug}, network{&plug}, personality{&plug};
-    NetworkTables networkTables{plug};
-    PersonalityTables personalityTables{plug};
+    CodePlugParts parts{plug};
+    NetworkTables& networkTables = parts.network().tables();
+    PersonalityTables& personalityTables = parts.personality().tables();
     std::vector<std::unique_ptr<CodePlugTable>> sevenPointTables;
 
     void set(FieldId id, std::int32_t value) { LinkedField(plug, id).codec().setValue(value); }
 
     FullCodePlug() {
-        plug.attachParts(&common, &network, &personality);
-        setPartPresent(1, &common);
-        setPartPresent(1, &network);
-        setPartPresent(1, &personality);
+        setPartPresent(1, &parts.common());
+        setPartPresent(1, &parts.network());
+        setPartPresent(1, &parts.personality());
         set(MODEL_NUMBER_IDENTIFIER, 0x0530);  // 497-527 MHz
-        FrequencyBaseCodec(&plug).setValue(375'000'000);
+        set(RADIO_FREQUENCY_BASE, 375'000'000);
         set(CP_VERSION_MAJOR, 2);
         set(NETWORK_DIALLING_PLAN, 0);
         set(NETWORK_TYPE, 1);

@@ -4,39 +4,17 @@
 
 #include "model/CodePlug.h"
 #include "model/ErrorList.h"
+#include "model/LinkedFields.h"
 
 namespace {
-
-// Image places of the network part's fields these codecs consult.
-constexpr std::uint16_t kNetworkTypeOffset = 147;
-constexpr std::uint16_t kNetworkTypeMask = 0x80;
-constexpr std::uint16_t kDiallingPlanOffset = 183;
-constexpr std::uint16_t kDiallingPlanMask = 0x0F;
-constexpr std::uint16_t kBlockLSizeOffset = 204;
-constexpr std::uint16_t kBlockMSizeOffset = 205;
-constexpr std::uint16_t kBlockSSizeOffset = 206;
-constexpr std::uint16_t kBlockSizeMask = 0x0F;
 
 constexpr std::int32_t kPlainIdentPlan = 3;
 constexpr std::int32_t kPrefixShownOffset = 200;
 constexpr std::int32_t kAccessAuthIdentColumn = 0;
 
-std::int32_t fieldBits(CodePlug* owner, std::uint16_t offset, std::uint16_t mask)
-{
-    ByteBitsCodec bits(owner, offset, NO_FIELD, 0, 0xFF, 1, mask);
-    std::int32_t value = 0;
-    bits.getValue(value);
-    return value;
-}
-
-std::int32_t networkType(CodePlug* owner)
-{
-    return fieldBits(owner, kNetworkTypeOffset, kNetworkTypeMask);
-}
-
 bool networkPresent(CodePlug* owner)
 {
-    return owner && owner->networkPart() && owner->networkPart()->present();
+    return owner && ::networkPresent(*owner);
 }
 
 ValueRanges makeRanges(std::initializer_list<ValueRanges::Range> list)
@@ -53,7 +31,7 @@ ValueRanges makeRanges(std::initializer_list<ValueRanges::Range> list)
 std::int32_t networkTypeLimits(CodePlug* owner, const ValueRanges& ranges, std::int32_t ownStep, std::int32_t& min,
                                std::int32_t& max, std::int32_t& step)
 {
-    const ValueRanges::Range& active = ranges.ranges[networkType(owner) == 1 ? 0 : 1];
+    const ValueRanges::Range& active = ranges.ranges[ownerFieldValue(owner, NETWORK_TYPE) == 1 ? 0 : 1];
     min = active.min;
     max = active.max;
     step = ownStep;
@@ -183,9 +161,8 @@ ValidationResult TwoRangeWordCodec::checkPair(std::int32_t fleet, std::int32_t g
         result = ResultInvalid;
     } else {
         const std::int32_t highest =
-            highestBlockGroup(fleet, fieldBits(owner_, kBlockLSizeOffset, kBlockSizeMask),
-                              fieldBits(owner_, kBlockMSizeOffset, kBlockSizeMask),
-                              fieldBits(owner_, kBlockSSizeOffset, kBlockSizeMask));
+            highestBlockGroup(fleet, ownerFieldValue(owner_, BLOCK_L_SIZE),
+                              ownerFieldValue(owner_, BLOCK_M_SIZE), ownerFieldValue(owner_, BLOCK_S_SIZE));
         result = (group >= 900 && group <= highest) ? ResultValid : ResultConflict;
     }
     if (report)
@@ -234,7 +211,7 @@ void PrefixCodec::getValue(std::int32_t& value)
     if (!readBits(bits))
         return;
     value = static_cast<std::int32_t>(bits);
-    if (networkPresent(owner_) && fieldBits(owner_, kDiallingPlanOffset, kDiallingPlanMask) != kPlainIdentPlan)
+    if (networkPresent(owner_) && ownerFieldValue(owner_, NETWORK_DIALLING_PLAN) != kPlainIdentPlan)
         value += kPrefixShownOffset;
 }
 
@@ -250,7 +227,7 @@ std::int32_t PrefixCodec::getLimits(std::int32_t& min, std::int32_t& max, std::i
     max = 127;
     if (networkPresent(owner_)) {
         addError(NETWORK_DIALLING_PLAN, report, -1, -1, &DependencyList);
-        if (fieldBits(owner_, kDiallingPlanOffset, kDiallingPlanMask) != kPlainIdentPlan) {
+        if (ownerFieldValue(owner_, NETWORK_DIALLING_PLAN) != kPlainIdentPlan) {
             min = 200;
             max = 327;
         }

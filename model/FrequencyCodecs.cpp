@@ -6,14 +6,10 @@
 
 #include "model/CodePlug.h"
 #include "model/ErrorList.h"
+#include "model/LinkedFields.h"
 #include "model/ModelTable.h"
 
 namespace {
-
-// Image places of the fields of other parts that these codecs consult.
-constexpr std::uint16_t kModelCodeOffset = 6;               // MODEL_NUMBER_IDENTIFIER, word
-constexpr std::uint16_t kConventionalModeOffset = 193;      // CONVENTIONAL_MODE_INHIBIT
-constexpr std::uint16_t kConventionalModeMask = 0x60;
 
 // Columns of the frequency tables a new base is tried against.
 constexpr std::int32_t kPlanReceiveColumn = 1;
@@ -41,26 +37,10 @@ bool fitsInt32(std::int64_t value)
     return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
 }
 
-std::int32_t readWord(CodePlug* owner, std::uint16_t offset)
-{
-    WordBitsCodec word(owner, offset, NO_FIELD, 0, 0xFFFF, 1, 0xFFFF);
-    std::int32_t value = 0;
-    word.getValue(value);
-    return value;
-}
-
-std::int32_t fieldBits(CodePlug* owner, std::uint16_t offset, std::uint16_t mask)
-{
-    ByteBitsCodec bits(owner, offset, NO_FIELD, 0, 0xFF, 1, mask);
-    std::int32_t value = 0;
-    bits.getValue(value);
-    return value;
-}
-
 // The model rule of MODEL_NUMBER_IDENTIFIER: valid when its code has a record.
 const ModelRecord& modelOf(CodePlug* owner)
 {
-    return findModelByCode(static_cast<std::uint16_t>(readWord(owner, kModelCodeOffset)));
+    return findModelByCode(static_cast<std::uint16_t>(ownerFieldValue(owner, MODEL_NUMBER_IDENTIFIER)));
 }
 
 bool commonPartValid(CodePlug* owner)
@@ -109,10 +89,7 @@ std::int32_t frequencyOfChannelWord(std::uint16_t word, std::int32_t base)
 
 std::int32_t frequencyBaseOf(CodePlug* owner)
 {
-    FrequencyBaseCodec base(owner);
-    std::int32_t value = 0;
-    base.getValue(value);
-    return value;
+    return ownerFieldValue(owner, RADIO_FREQUENCY_BASE);
 }
 
 // ---------------------------------------------------------------------------
@@ -174,7 +151,7 @@ std::int32_t FrequencyCodec::getLimits(std::int32_t& min, std::int32_t& max, std
         min = kLowestFrequency;
         max = kHighestFrequency;
     } else if ((id_ == CONV_PERS_RX || id_ == CONV_PERS_TX) &&
-               fieldBits(owner_, kConventionalModeOffset, kConventionalModeMask) == kConventionalModeFixed) {
+               ownerFieldValue(owner_, CONVENTIONAL_MODE_INHIBIT) == kConventionalModeFixed) {
         min = max = kConventionalFixedFrequency;
     } else if (selector_ == Transmit) {
         min = model.transmitLow;

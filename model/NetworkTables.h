@@ -100,9 +100,10 @@ private:
     int cellsValid(std::int32_t column, std::uint16_t report);
 };
 
-// The network part's tables with their row counts. Until the network
-// parameters record exists the four count codecs live here, over the same
-// bits of bytes 190 and 191 as the record will hold them.
+// The network part's tables with their row counts. The set owns the four
+// count codecs over bytes 190 and 191; each table counts its rows through
+// its own, and NetworkParamsRecord shows the same objects as its count
+// members, so the counts have one codec each.
 class NetworkTables {
 public:
     explicit NetworkTables(CodePlug& plug);

@@ -1,7 +1,8 @@
 #include "shell/LayoutVersion.h"
 
 #include "model/CodePlug.h"
-#include "model/FieldCodec.h"
+#include "model/CommonPart.h"
+#include "model/LinkedFields.h"
 #include "model/ModelTable.h"
 #include "shell/Messages.h"
 
@@ -9,28 +10,20 @@ std::uint32_t RestrictionMask = editionBlock.restrictionMask;
 
 namespace {
 
-// The header values the layout version is made of, read through codecs
-// shaped like the header record's own members.
+// The header values the layout version is made of, read through the header
+// record's own members.
+std::int32_t headerValue(CodePlug& plug, HeaderRecord::Member which) {
+    std::int32_t value = 0;
+    attachedCommonPart(plug).header().member(which).getValue(value);
+    return value;
+}
+
 std::uint16_t modelCode(CodePlug& plug) {
-    WordBitsCodec codec(&plug, 6, MODEL_NUMBER_IDENTIFIER, 0, 65535, 1, 0xFFFF);
-    std::int32_t value = 0;
-    codec.getValue(value);
-    return static_cast<std::uint16_t>(value);
+    return static_cast<std::uint16_t>(headerValue(plug, HeaderRecord::modelNumberIdentifier));
 }
 
-int versionMajor(CodePlug& plug) {
-    ByteBitsCodec codec(&plug, 18, CP_VERSION_MAJOR, 0, 7, -1, 0xE0);
-    std::int32_t value = 0;
-    codec.getValue(value);
-    return value;
-}
-
-int versionMinor(CodePlug& plug) {
-    ByteBitsCodec codec(&plug, 18, NO_FIELD, 0, 31, -1, 0x1F);
-    std::int32_t value = 0;
-    codec.getValue(value);
-    return value;
-}
+int versionMajor(CodePlug& plug) { return headerValue(plug, HeaderRecord::cpVersionMajor); }
+int versionMinor(CodePlug& plug) { return headerValue(plug, HeaderRecord::cpVersionMinor); }
 
 bool isSinglePowerModel(std::uint16_t code) {
     return code == 0x042C || code == 0x042D || code == 0x0436 || code == 0x0437;

@@ -7,22 +7,11 @@
 #include <vector>
 
 #include "model/CodePlug.h"
+#include "model/CodePlugParts.h"
 #include "model/ErrorList.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
-
-// Stands for a part of the code plug: only its present word counts here.
-class StubPart : public CodePlugPart {
-public:
-    using CodePlugPart::CodePlugPart;
-    void refresh() override {}
-    int validate(ErrorList*) override { return 1; }
-    ValidationResult state() override { return ResultValid; }
-    void copyFrom(const CodePlugPart&) override {}
-    void encode() override {}
-    void decode() override {}
-};
 
 ReportedField captionIsName(std::uint16_t id)
 {
@@ -36,7 +25,6 @@ class DerivedFixture : public ::testing::Test {
 protected:
     DerivedFixture()
     {
-        plug.attachParts(&common, &network, nullptr);
         // The conflict box shows caption, "\n", "\n\n" and the noted fields.
         messages.texts[31] = "%s%s%s%s%s";
         setReportedFieldLookup(captionIsName);
@@ -77,8 +65,8 @@ protected:
     RecordingPresenter presenter;
     NumberedMessageTable messages;
     CodePlug plug;
-    StubPart common{&plug};
-    StubPart network{&plug};
+    CodePlugParts parts{plug};
+    NetworkPart& network = parts.network();
 };
 
 // ---------------------------------------------------------------------------

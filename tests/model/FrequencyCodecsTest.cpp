@@ -7,23 +7,11 @@
 #include <vector>
 
 #include "model/CodePlug.h"
+#include "model/CodePlugParts.h"
 #include "model/ErrorList.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
-
-
-// Stands for a part of the code plug: only its present and valid words count here.
-class StubPart : public CodePlugPart {
-public:
-    using CodePlugPart::CodePlugPart;
-    void refresh() override {}
-    int validate(ErrorList*) override { return 1; }
-    ValidationResult state() override { return ResultValid; }
-    void copyFrom(const CodePlugPart&) override {}
-    void encode() override {}
-    void decode() override {}
-};
 
 // A frequency table column: answers as told and remembers the frequency
 // base in force when it was asked.
@@ -60,7 +48,6 @@ class FrequencyFixture : public ::testing::Test {
 protected:
     FrequencyFixture()
     {
-        plug.attachParts(&common, &network, nullptr);
         // The conflict box shows caption, "\n", "\n\n" and the noted fields.
         messages.texts[31] = "%s%s%s%s%s";
         setReportedFieldLookup(captionIsName);
@@ -100,8 +87,8 @@ protected:
     RecordingPresenter presenter;
     NumberedMessageTable messages;
     CodePlug plug;
-    StubPart common{&plug};
-    StubPart network{&plug};
+    CodePlugParts parts{plug};
+    CommonPart& common = parts.common();
     static constexpr std::uint16_t kWordAt = 309;
 };
 

@@ -7,14 +7,13 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <typeinfo>
 
 #include "model/CommonPart.h"
 #include "model/DerivedCodecs.h"
 #include "model/ErrorList.h"
 #include "model/FieldId.h"
 #include "model/LinkedFields.h"
-#include "model/PersonalityTables.h"
+#include "model/PersonalityPart.h"
 #include "tests/model/CommonPartFixture.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -24,18 +23,6 @@ using Record = NetworkParamsRecord;
 
 constexpr std::int32_t kBaseReceive = 400'000'000;
 constexpr std::int32_t kBaseTransmit = 410'000'000;
-
-// A personality part that only carries its present word.
-class PresentPersonality : public CodePlugPart {
-public:
-    using CodePlugPart::CodePlugPart;
-    void refresh() override {}
-    int validate(ErrorList*) override { return 1; }
-    ValidationResult state() override { return ResultValid; }
-    void copyFrom(const CodePlugPart&) override {}
-    void encode() override {}
-    void decode() override {}
-};
 
 ReportedField namedField(std::uint16_t id) {
     ReportedField field;
@@ -116,24 +103,14 @@ TEST_F(NetworkPartTest, EveryMemberViewsTheBitsItsRowDescribes) {
     }
 }
 
-// The rules read these fields through codecs of their own; both must agree
-// with the record on class, place and range.
+// The rules reach these fields through the record's own codec objects.
 TEST_F(NetworkPartTest, TheRulesReadTheFieldsAsTheRecordHoldsThem) {
     for (FieldId id : {NETWORK_TYPE, NETWORK_OPERATOR_ID_H, LENGTH_OF_AREA, LENGTH_OF_ZONE, NETWORK_DIALLING_PLAN,
                        LOWEST_CHANNEL_NUMBER, HIGHEST_CHANNEL_NUMBER, CONVENTIONAL_MODE_INHIBIT, HUNT_OPTION,
                        HOME_ZONE, BLOCK_L_SIZE, BLOCK_M_SIZE, BLOCK_S_SIZE}) {
         SCOPED_TRACE(fieldName(id));
-        LinkedField rule(plug, id);
-        auto* seen = dynamic_cast<RangedCodec*>(&rule.codec());
-        auto* held = dynamic_cast<RangedCodec*>(network.findCodec(id));
-        ASSERT_NE(seen, nullptr);
-        ASSERT_NE(held, nullptr);
-        EXPECT_EQ(typeid(*seen), typeid(*held));
-        EXPECT_EQ(seen->offset(), held->offset());
-        EXPECT_EQ(seen->mask(), held->mask());
-        EXPECT_EQ(seen->minimum(), held->minimum());
-        EXPECT_EQ(seen->maximum(), held->maximum());
-        EXPECT_EQ(seen->step(), held->step());
+        ASSERT_NE(network.findCodec(id), nullptr);
+        EXPECT_EQ(&LinkedField(plug, id).codec(), network.findCodec(id));
     }
 }
 
@@ -472,8 +449,7 @@ protected:
         presenter.boxes.clear();
     }
 
-    PresentPersonality personality{&plug};
-    PersonalityTables personalityTables{plug};
+    PersonalityPart personality{&plug};
 };
 
 TEST_P(NetworkPartAnyImageTest, ValidateAndStateAnswerOnAnyImage) {

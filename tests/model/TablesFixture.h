@@ -1,6 +1,6 @@
 #pragma once
-// A cleared code plug with its table sets and present network and
-// personality parts, for the rules that tie tables and fields together.
+// A cleared code plug with its three parts present, for the rules that tie
+// tables and fields together.
 // Reports name their fields by field name, so a test can see in the message
 // box which fields a failing check blamed.
 
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/CodePlug.h"
+#include "model/CodePlugParts.h"
 #include "model/ErrorList.h"
 #include "model/FieldCodec.h"
 #include "model/FieldId.h"
@@ -18,24 +19,11 @@
 #include "model/PersonalityTables.h"
 #include "tests/support/RecordingPresenter.h"
 
-// A part with no content of its own: only its present word matters here.
-class PresenceOnlyPart : public CodePlugPart {
-public:
-    using CodePlugPart::CodePlugPart;
-    void refresh() override {}
-    int validate(ErrorList*) override { return 1; }
-    ValidationResult state() override { return ResultValid; }
-    void copyFrom(const CodePlugPart&) override {}
-    void encode() override {}
-    void decode() override {}
-};
-
 class TablesFixture : public ::testing::Test {
 protected:
     static constexpr std::uint16_t kModel = 0x0420;  // 403-433 MHz, flags A, B, C clear
 
     TablesFixture() {
-        plug.attachParts(&common, &network, &personality);
         setPartPresent(1, &common);
         setPartPresent(1, &network);
         setPartPresent(1, &personality);
@@ -86,9 +74,10 @@ protected:
     NumberedMessageTable messages;
     FatalErrorTrap fatalTrap;
     CodePlug plug;
-    PresenceOnlyPart common{&plug};
-    PresenceOnlyPart network{&plug};
-    PresenceOnlyPart personality{&plug};
-    NetworkTables networkTables{plug};
-    PersonalityTables personalityTables{plug};
+    CodePlugParts parts{plug};
+    CommonPart& common = parts.common();
+    NetworkPart& network = parts.network();
+    PersonalityPart& personality = parts.personality();
+    NetworkTables& networkTables = network.tables();
+    PersonalityTables& personalityTables = personality.tables();
 };

@@ -3,22 +3,12 @@
 #include <cstdint>
 
 #include "model/CodePlug.h"
+#include "model/CodePlugParts.h"
 #include "model/ModelTable.h"
 #include "shell/LayoutVersion.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
-
-class StubPart : public CodePlugPart {
-public:
-    using CodePlugPart::CodePlugPart;
-    void refresh() override {}
-    int validate(ErrorList*) override { return 1; }
-    ValidationResult state() override { return ResultValid; }
-    void copyFrom(const CodePlugPart&) override {}
-    void encode() override {}
-    void decode() override {}
-};
 
 void setHeader(CodePlug& plug, std::uint16_t modelCode, int major, int minor) {
     CodePlugImage& image = *plug.image();
@@ -38,6 +28,7 @@ class LayoutVersion : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LayoutVersion, FollowsFamilyAndVersionBytes) {
     CodePlug plug;
+    CodePlugParts parts(plug);
     ASSERT_NE(plug.image(), nullptr);
     const LayoutCase& c = GetParam();
     setHeader(plug, c.modelCode, c.major, c.minor);
@@ -109,17 +100,15 @@ TEST(RestrictionMaskBits, AnUnknownEditionModeIsFatal) {
 
 class RestrictionOfACodePlug : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_NE(plug.image(), nullptr);
-        plug.attachParts(nullptr, nullptr, &personality);
-    }
+    void SetUp() override { ASSERT_NE(plug.image(), nullptr); }
     void personalityState(std::uint16_t present, std::uint16_t valid) {
         setPartPresent(present, &personality, EditionMode::Dealer);
         personality.setValid(valid);
     }
 
     CodePlug plug;
-    StubPart personality{&plug};
+    CodePlugParts parts{plug};
+    PersonalityPart& personality = parts.personality();
 };
 
 TEST_F(RestrictionOfACodePlug, AValidPersonalityBringsItsModelsFlags) {
@@ -141,7 +130,7 @@ TEST_F(RestrictionOfACodePlug, AnAbsentOrInvalidPersonalityTakesTheDefaultRecord
         // Flag A clear and nothing else of the model; the layout bits still apply.
         EXPECT_EQ(computeRestrictionMask(EditionMode::Dealer, plug), 0x88200000u);
     }
-    plug.attachParts(nullptr, nullptr, nullptr);
+    plug.attachParts(&parts.common(), &parts.network(), nullptr);
     EXPECT_EQ(computeRestrictionMask(EditionMode::Dealer, plug), 0x88200000u);
 }
 
@@ -156,13 +145,11 @@ TEST_F(RestrictionOfACodePlug, LayoutFiveSetsNoLayoutBitAndMajorThreeIsLayoutSix
 // The program's own mask follows the working copy in the edition the tests link (dealer).
 TEST(ProgramRestrictionMask, IsRecomputedFromTheWorkingCopy) {
     ASSERT_NE(WorkingCopy.image(), nullptr);
+    attachProgramCodePlugParts();
     CodePlugImage saved = *WorkingCopy.image();
-    CodePlugPart* common = WorkingCopy.commonPart();
-    CodePlugPart* network = WorkingCopy.networkPart();
-    CodePlugPart* oldPersonality = WorkingCopy.personalityPart();
-    StubPart personality(&WorkingCopy);
-    WorkingCopy.attachParts(common, network, &personality);
-    setPartPresent(1, &personality, EditionMode::Dealer);
+    CodePlugPart& personality = *WorkingCopy.personalityPart();
+    const std::uint16_t savedPresent = setPartPresent(1, &personality, EditionMode::Dealer);
+    const std::uint16_t savedValid = personality.valid();
     personality.setValid(1);
 
     setHeader(WorkingCopy, 0x0505, 2, 1);
@@ -174,7 +161,8 @@ TEST(ProgramRestrictionMask, IsRecomputedFromTheWorkingCopy) {
     recomputeRestrictionMask();
     EXPECT_EQ(RestrictionMask, 0x88080000u);
 
-    WorkingCopy.attachParts(common, network, oldPersonality);
+    setPartPresent(savedPresent, &personality, EditionMode::Dealer);
+    personality.setValid(savedValid);
     *WorkingCopy.image() = saved;
 }
 
