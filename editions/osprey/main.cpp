@@ -1,10 +1,21 @@
+// The framework entry of osprey: one instance per user, the terminal as the
+// display, then the program's main routine, whose answer is the exit code.
+
 #include <cstdio>
 
-#include "shell/EditionData.h"
-#include "shell/Version.h"
+#include "platform/SingleInstanceGuard.h"
+#include "shell/MainRoutine.h"
+#include "ui/Application.h"
+#include "ui/TerminalDisplay.h"
 
-// Until the windows come, the program only says which edition and version it is.
 int main() {
-    std::printf("osprey %s (%s)\n", programVersionText, editionBlock.KitNumber);
-    return 0;
+    platform::SingleInstanceGuard guard("osprey");
+    if (!guard.isFirstInstance()) return kExitRefused;
+    ui::TerminalDisplay display;
+    if (!display.isOpen()) {
+        std::fprintf(stderr, "osprey: needs a terminal to run in\n");
+        return kExitRefused;
+    }
+    ui::Application application(display);
+    return applicationMain(application);
 }

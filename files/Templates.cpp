@@ -1,0 +1,169 @@
+#include "files/Templates.h"
+
+#include <algorithm>
+#include <optional>
+#include <system_error>
+
+#include "files/FileStream.h"
+#include "files/NetworkFormats.h"
+#include "files/PersonalityFormats.h"
+#include "model/CodePlug.h"
+#include "model/CodePlugParts.h"
+#include "model/CodePlugTable.h"
+#include "model/FieldCodec.h"
+#include "model/ModelTable.h"
+#include "model/NetworkPart.h"
+#include "platform/ProgramDirectory.h"
+#include "shell/MainWindow.h"
+#include "shell/Messages.h"
+
+namespace {
+
+constexpr int kFileCategory = 1;
+constexpr int kNotOfLayout = 6;
+
+// How one kind of template is recognised and read.
+struct TemplateKind {
+    int (*probe)(DataStream&);
+    int (*read)(DataStream&, CodePlug&);
+    int loadedPart;      // the part number handed to the loaded step
+    bool asksAboutChanges;  // message 4 while the modified flag is set
+    bool clearsModified;    // the flag is cleared after a load
+};
+
+int readNetworkTemplate(DataStream& stream, CodePlug& plug) { return NetworkFormat3(stream).read(plug); }
+int readModelTemplate(DataStream& stream, CodePlug& plug) { return PersonalityFormat5(stream).read(plug); }
+
+std::string messageText(int number) {
+    const MessageTable* table = messageTable();
+    return table ? table->text(number).value_or(std::string()) : std::string();
+}
+
+bool loadTemplate(const std::optional<std::filesystem::path>& path, CodePlug& target, const TemplateKind& kind,
+                  TemplateLoadHooks& hooks) {
+    std::error_code error;
+    if (!path || !std::filesystem::exists(*path, error)) {
+        showMessage(0, kMessageFileNotFound, 0);
+        return false;
+    }
+    FileStream stream(*path, false);
+    if (stream.hasError()) {
+        // The stream has recorded (1, 1).
+        reportError();
+        return false;
+    }
+    if (kind.probe(stream) == 0) {
+        setError(kFileCategory, kNotOfLayout);
+        reportError();
+        return false;
+    }
+    if (kind.asksAboutChanges && hooks.modified() && !showMessage(0, kMessageDiscardChanges, 1)) return false;
+    if (kind.read(stream, target) != 0) {
+        reportError();
+        return false;
+    }
+    if (kind.clearsModified) hooks.clearModified();
+    hooks.codePlugLoaded(kind.loadedPart, messageText(kMessageTemplateSource));
+    return true;
+}
+
+// Every field of the plug's parts at its default, tables cell by cell, and
+// every member of the network record (its table row counts are no fields).
+void setFieldDefaults(CodePlug& plug) {
+    for (std::uint16_t id = 0; id < kNamedFieldCount; ++id) {
+        if (id == MODEL_NUMBER_IDENTIFIER) continue;
+        FieldCodec* codec = findFieldCodec(plug, static_cast<FieldId>(id));
+        if (!codec) continue;
+        if (auto* table = dynamic_cast<CodePlugTable*>(codec)) {
+            for (std::int32_t row = 0; row < table->rows(); ++row)
+                for (std::int32_t column = 0; column < table->columns(); ++column) table->setDefaultAt(row, column);
+        } else {
+            codec->setDefault();
+        }
+    }
+    if (NetworkPart* network = findNetworkPart(plug))
+        for (std::size_t member = 0; member < network->params().memberCount(); ++member)
+            network->params().member(member).setDefault();
+}
+
+void setModelCode(CodePlug& plug, std::uint16_t modelCode) {
+    if (FieldCodec* model = findFieldCodec(plug, MODEL_NUMBER_IDENTIFIER)) model->setValue(modelCode);
+}
+
+int writeTemplate(CodePlug& plug, const std::filesystem::path& path,
+                  int (*writer)(CodePlug&, std::string_view, FormatHandler&), const char* description) {
+    FileStream stream(path, true);
+    if (stream.hasError()) return 1;
+    FormatHandler handler(stream);
+    return writer(plug, description, handler);
+}
+
+}  // namespace
+
+std::filesystem::path networkTemplatePath() {
+    return std::filesystem::path(platform::programDirectory()) / kNetworkTemplateName;
+}
+
+bool TemplateLoadHooks::modified() const { return CurrentMainWindow && CurrentMainWindow->modified; }
+
+void TemplateLoadHooks::clearModified() {
+    if (CurrentMainWindow) CurrentMainWindow->modified = 0;
+}
+
+bool newNetworkFromTemplate(CodePlug& target, EditionMode mode, TemplateLoadHooks& hooks) {
+    if (!showMessage(0, kMessageNewNetworkQuestion, 1)) return false;
+    // In the dealer editions the flag also stands for unsaved personality
+    // edits, which a network load does not replace.
+    const TemplateKind kind{NetworkFormat3::probe, readNetworkTemplate, 2, true, mode == EditionMode::Network};
+    return loadTemplate(networkTemplatePath(), target, kind, hooks);
+}
+
+bool newNetworkFromTemplate(TemplateLoadHooks& hooks) {
+    return newNetworkFromTemplate(WorkingCopy, editionBlock.editionMode, hooks);
+}
+
+bool newCodePlugFromTemplate(CodePlug& target, std::uint16_t modelCode, EditionMode mode, TemplateLoadHooks& hooks) {
+    std::optional<std::filesystem::path> path;
+    if (const std::optional<std::string> name = modelTemplatePath(modelCode)) path = *name;
+    const TemplateKind kind{PersonalityFormat5::probe, readModelTemplate, 3, isDealerFamily(mode), isDealerFamily(mode)};
+    return loadTemplate(path, target, kind, hooks);
+}
+
+void prepareTemplateCodePlug(CodePlug& plug, std::uint16_t modelCode) {
+    plug.clear();
+    // The model first, so that defaults that follow the model's limits see it.
+    setModelCode(plug, modelCode);
+    // Some defaults are limits that follow other fields (the highest unit
+    // number follows the fleet's): repeat until nothing changes.
+    constexpr int kMostPasses = 4;
+    for (int pass = 0; pass < kMostPasses; ++pass) {
+        const CodePlugImage before = *plug.image();
+        setFieldDefaults(plug);
+        if (std::equal(before.bytes, before.bytes + kImageSize, plug.image()->bytes)) break;
+    }
+    setModelCode(plug, modelCode);
+    plug.pack();
+}
+
+int writeTemplateFiles(const std::filesystem::path& directory) {
+    CodePlug plug;
+    if (!plug.image()) return 1;
+    CodePlugParts parts(plug);
+
+    prepareTemplateCodePlug(plug, 0);
+    if (int result = writeTemplate(plug, directory / kNetworkTemplateName, NetworkFormat3::write,
+                                   kNetworkTemplateDescription);
+        result != 0)
+        return result;
+
+    for (const ModelRecord& model : modelRecords()) {
+        const std::optional<std::string> path = modelTemplatePath(model.modelCode);
+        if (!path) continue;
+        prepareTemplateCodePlug(plug, model.modelCode);
+        if (int result = writeTemplate(plug, directory / std::filesystem::path(*path).filename(),
+                                       PersonalityFormat5::write, kModelTemplateDescription);
+            result != 0)
+            return result;
+    }
+    return 0;
+}

@@ -1,0 +1,10 @@
+#include "shell/FormWindow.h"
+
+#include "shell/Messages.h"
+
+FormWindow::FormWindow(std::string_view windowName) : ui::Window(windowName, nullptr) {
+    if (storageError()) {
+        askMessage(11, 0);
+        loadFailed_ = true;
+    }
+}

@@ -1,0 +1,204 @@
+#include "shell/MainWindow.h"
+
+#include <vector>
+
+#include "shell/CommandTable.h"
+#include "shell/EditionData.h"
+#include "shell/ProgramEvents.h"
+#include "ui/Application.h"
+#include "ui/Menus.h"
+#include "ui/storage/StorageFile.h"
+
+MainWindow* CurrentMainWindow = nullptr;
+std::string CurrentLanguage;
+
+namespace {
+
+constexpr int kRadioSourceMessage = 110;
+constexpr std::size_t kLanguageCodeLength = 2;
+
+}  // namespace
+
+std::optional<std::string> DataFileMessageTable::text(int number) const {
+    auto found = texts_.find(number);
+    if (found == texts_.end()) return std::nullopt;
+    return found->second;
+}
+
+MainWindow::MainWindow(std::string_view windowName, std::string_view languageCode, const ui::StorageFile* storage)
+    : ui::Window(windowName, storage) {
+    CurrentMainWindow = this;
+    // Until this window's table is read, messages show the fixed text.
+    setMessageTable(nullptr);
+    if (storageError()) {
+        askMessage(10, 0);
+        return;
+    }
+    if (storage == nullptr) {
+        if (ui::Application* app = ui::Application::current()) storage = app->defaultStorage();
+    }
+    modified = 0;
+    windowMenu_ = findAs<ui::MenuItem>("WFM_WINDOW");
+    modelDisplay_ = find("WFD_MODEL_NUMBER");
+    serialDisplay_ = find("WFD_SERIAL_NUMBER");
+    networkSourceDisplay_ = find("WFD_NETWORK_SOURCE");
+    personalitySourceDisplay_ = find("WFD_PERSONALITY_SOURCE");
+    if (ui::Application* app = ui::Application::current()) app->windows().centre(*this);
+
+    if (storage != nullptr) {
+        if (auto texts = storage->readMessageTable(kMessageTableName)) {
+            messageTable_ = std::make_unique<DataFileMessageTable>(std::move(*texts));
+            setMessageTable(messageTable_.get());
+        }
+    }
+
+    if (languageCode.size() > kLanguageCodeLength) fatalError("c_main", 699);
+    CurrentLanguage = std::string(languageCode);
+
+    if (isDealerFamily(editionBlock.editionMode)) {
+        serviceMenu_ = findAs<ui::MenuItem>("WFM_SERVICE");
+        programDefaultItem_ = findAs<ui::MenuItem>("WFM_PROGRAM_DEFAULT");
+    }
+    setHotKey(255);
+    windowMenuCount_ = 0;
+}
+
+MainWindow::~MainWindow() {
+    retired_.clear();
+    helpViewer.reset();
+    manualViewer.reset();
+    if (messageTable_ && ::messageTable() == messageTable_.get()) setMessageTable(nullptr);
+    if (CurrentMainWindow == this) CurrentMainWindow = nullptr;
+}
+
+int MainWindow::event(const ui::Event& e) {
+    switch (e.type) {
+        case button_value::CascadeWindows:
+            cascadeChildWindows();
+            break;
+        case command_id::Exit:
+            // The window manager asks confirmExit before anything ends.
+            if (ui::Application* app = ui::Application::current()) app->events().put(ui::Event(ui::event::exitRequest));
+            break;
+        case program_event::Modified:
+            modified = 1;
+            break;
+        case program_event::DeleteWindow:
+            // Only a window this window keeps is deleted: the datum is a bare pointer.
+            std::erase_if(retired_, [&](const std::unique_ptr<ui::Window>& kept) { return kept.get() == e.data; });
+            return e.type;
+        default:
+            break;
+    }
+    return ui::Window::event(e);
+}
+
+void MainWindow::setDisplay(ui::Object* display, const std::string& text) {
+    if (display == nullptr) return;
+    display->setText(text);
+    if (ui::Object* parent = display->parent()) parent->event(ui::Event(ui::event::redisplay));
+}
+
+void MainWindow::setModelDisplay(const std::string& text) { setDisplay(modelDisplay_, text); }
+void MainWindow::setSerialDisplay(const std::string& text) { setDisplay(serialDisplay_, text); }
+void MainWindow::setNetworkSourceDisplay(const std::string& text) { setDisplay(networkSourceDisplay_, text); }
+
+void MainWindow::setPersonalitySourceDisplay(const std::string& text) {
+    if (personalitySourceDisplay_ == nullptr) return;
+    setDisplay(personalitySourceDisplay_, text);
+    std::optional<std::string> radio = messageTable_ ? messageTable_->text(kRadioSourceMessage) : std::nullopt;
+    sourceIsRadio = radio && *radio == text ? 1 : 0;
+}
+
+void MainWindow::copyDisplaysFrom(const MainWindow& other) {
+    auto textOf = [](const ui::Object* display) { return display ? display->text() : std::string(); };
+    setModelDisplay(textOf(other.modelDisplay_));
+    setNetworkSourceDisplay(textOf(other.networkSourceDisplay_));
+    setPersonalitySourceDisplay(textOf(other.personalitySourceDisplay_));
+    setSerialDisplay(textOf(other.serialDisplay_));
+}
+
+void MainWindow::enableMenuItem(std::string_view name, bool enable) {
+    ui::Object* item = find(name);
+    if (item == nullptr) return;
+    item->setFlag(ui::objectflag::nonSelectable, !enable);
+    item->flagsChanged();
+}
+
+void MainWindow::addWindowMenuEntry(int commandId, const char* title) {
+    if (windowMenu_ == nullptr || title == nullptr) return;
+    windowMenu_->add(std::make_unique<ui::PopUpItem>(title, commandId));
+    ++windowMenuCount_;
+    enableMenuItem("WFM_CONFIGURE", false);
+}
+
+void MainWindow::removeWindowMenuEntry(int commandId) {
+    if (commandId == 0 || windowMenu_ == nullptr) return;
+    for (const auto& child : windowMenu_->children()) {
+        auto* item = dynamic_cast<ui::MenuItem*>(child.get());
+        if (item == nullptr || item->value() != commandId) continue;
+        windowMenu_->remove(*item);
+        bool lastEntry = windowMenuCount_ == 1;
+        if (windowMenuCount_ > 0) --windowMenuCount_;
+        enableMenuItem("WFM_CONFIGURE", lastEntry);
+        return;
+    }
+}
+
+void MainWindow::removeWindowMenuEntryByName(std::string_view windowName) {
+    CommandEntry& entry = commandTable().findCommandByName(windowName);
+    if (!commandTable().isEndRecord(entry)) removeWindowMenuEntry(entry.commandId);
+}
+
+void MainWindow::keepUntilDeleteEvent(std::unique_ptr<ui::Window> window) {
+    if (window == nullptr) return;
+    ui::Event deleteEvent = ui::Event::withData(program_event::DeleteWindow, window.get());
+    deleteEvent.target = this;
+    retired_.push_back(std::move(window));
+    if (ui::Application* app = ui::Application::current()) app->events().put(deleteEvent);
+}
+
+void MainWindow::closeChildWindows() {
+    std::vector<ui::Window*> windows;
+    for (const auto& child : children()) {
+        if (auto* window = dynamic_cast<ui::Window*>(child.get())) windows.push_back(window);
+    }
+    for (ui::Window* window : windows) {
+        removeWindowMenuEntryByName(window->name());
+        // Taken out and deleted; the viewers are never children here.
+        remove(*window);
+    }
+    if (ui::Application* app = ui::Application::current()) {
+        ui::Event redraw(ui::event::redisplay);
+        redraw.target = this;
+        app->events().put(redraw);
+    }
+}
+
+void MainWindow::cascadeChildWindows() {
+    int cellWidth = 1;
+    int cellHeight = 1;
+    if (ui::Application* app = ui::Application::current()) {
+        cellWidth = app->display().cellWidth();
+        cellHeight = app->display().cellHeight();
+    }
+    int height = clientHeight();
+    int x = 0;
+    int y = 0;
+    std::vector<ui::Window*> windows;
+    for (const auto& child : children()) {
+        auto* window = dynamic_cast<ui::Window*>(child.get());
+        if (window != nullptr && !window->isMinimized()) windows.push_back(window);
+    }
+    for (ui::Window* window : windows) {
+        int w = window->width();
+        int h = window->height();
+        if (5 * cellHeight + y > height) y = 0;
+        ui::Rect region{x, y, w, h};
+        ui::Event resize(ui::event::resize);
+        resize.data = &region;
+        window->event(resize);
+        x += 3 * cellWidth;
+        y += cellHeight;
+    }
+}
