@@ -191,7 +191,8 @@ ValidationResult FleetNumberCodec::baseCheck(const NumberingPlan& numbering, std
         addError(flagBound ? TWO_THREE_DIGIT_INDIV_DIAL : NETWORK_DIALLING_PLAN, report, -1, -1,
                  &DependencyList);
     }
-    return reported(result, report, fieldId());
+    // Only a failure is shown here; a pass is reported once, by the final check.
+    return result == ResultValid ? result : reported(result, report, fieldId());
 }
 
 std::int32_t FleetNumberCodec::getLimits(std::int32_t& min, std::int32_t& max, std::int32_t& step,
@@ -345,6 +346,8 @@ ValidationResult GroupNumberCodec::baseCheck(const NumberingPlan& numbering, std
         result = ResultConflict;
         if (numbering.plan != kPlainIdentPlan) addError(NETWORK_DIALLING_PLAN, report, -1, -1, &DependencyList);
     }
+    // Without a network part the base result is the final one.
+    if (result == ResultValid && numbering.networkPresent) return result;
     return reported(result, report, fieldId());
 }
 

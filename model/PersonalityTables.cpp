@@ -141,7 +141,9 @@ void FiveDigitLookupTable::getLimitsAt(std::int32_t row, std::int32_t column, st
         element(row, column)->getLimits(min, max, step, report);
         return;
     }
-    const bool twoDigit = fieldValue(*owner(), routingFlag(row)) == 1;
+    const FieldId flag = routingFlag(row);
+    addError(flag, report, -1, -1, &DependencyList);
+    const bool twoDigit = fieldValue(*owner(), flag) == 1;
     min = twoDigit ? 20 : 200;
     max = twoDigit ? 99 : 998;
     step = 1;

@@ -343,7 +343,8 @@ ValidationResult ShortformDiallingTable::checkAddress(std::string_view text, std
     if (!parseAddress(text, parsed)) return reported(ResultInvalid, report, SHORTFORM_DIALLING);
     const Entry& codecs = entries_[row];
     CodePlug& plug = *owner();
-    if (!networkPresent(plug)) return addressPartsInRange(codecs, parsed) ? ResultValid : ResultInvalid;
+    if (!networkPresent(plug))
+        return addressPartsInRange(codecs, parsed) ? ResultValid : reported(ResultInvalid, report, SHORTFORM_DIALLING);
 
     const std::int32_t plan = fieldValue(plug, NETWORK_DIALLING_PLAN);
     ValidationResult result = ResultValid;

@@ -125,6 +125,35 @@ TEST_F(NumberingPlansTest, OrderRulesBetweenTheUnitLimits) {
     EXPECT_EQ(check(HIGHEST_CALLABLE_UNIT_NUMB, 55), ResultValid);
 }
 
+TEST_F(NumberingPlansTest, AConflictOfTheOrderRulesIsShownOnceWithTheWalksMoreFlag) {
+    set(NETWORK_DIALLING_PLAN, 0);
+    set(LOWEST_CALLABLE_UNIT_NUMB, 30);
+    set(HIGHEST_CALLABLE_UNIT_NUMB, 50);
+    set(HIGHEST_UNIT_NUMB_IN_FLEET, 60);
+    set(TWO_THREE_DIGIT_GROUP_DIAL, 1);
+    set(HIGHEST_GROUP_NUMBER, 950);
+    set(LOWEST_CALLABLE_GRP_NOT_27, 910);
+    struct Case {
+        FieldId field;
+        std::int32_t value;
+        FieldId named;
+    } cases[] = {
+        {HIGHEST_CALLABLE_UNIT_NUMB, 29, LOWEST_CALLABLE_UNIT_NUMB},
+        {HIGHEST_UNIT_NUMB_IN_FLEET, 49, HIGHEST_CALLABLE_UNIT_NUMB},
+        {HIGHEST_CALLABLE_GRP_NOT_27, 951, HIGHEST_GROUP_NUMBER},
+        {LOWEST_CALLABLE_GRP_NOT_27, 960, HIGHEST_CALLABLE_GRP_NOT_27},
+    };
+    for (const Case& c : cases) {
+        // A walk over an error list announces that more fields follow.
+        moreItemsFollow = 1;
+        EXPECT_EQ(check(c.field, c.value), ResultConflict) << fieldName(c.field);
+        ASSERT_EQ(presenter.boxes.size(), 1u) << fieldName(c.field);
+        EXPECT_TRUE(presenter.boxes.back().question) << fieldName(c.field);
+        EXPECT_TRUE(blamed(c.named)) << fieldName(c.field);
+    }
+    moreItemsFollow = 0;
+}
+
 TEST_F(NumberingPlansTest, ThreeDigitGroupNumbersAreStoredMinus900) {
     set(TWO_THREE_DIGIT_GROUP_DIAL, 1);
     byte(413) = 95;

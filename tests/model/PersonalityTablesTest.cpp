@@ -89,6 +89,11 @@ TEST_F(PersonalityTablesTest, RoutingCodesFollowTheFlagTheirAddressSelects) {
     lookup.getLimitsAt(0, 0, min, max, step, 0);
     EXPECT_EQ(min, 200);
     EXPECT_EQ(max, 998);
+    EXPECT_TRUE(DependencyList.empty());
+    // Asked with report, the limits name the flag that sets them.
+    lookup.getLimitsAt(0, 0, min, max, step, 1);
+    ASSERT_EQ(DependencyList.size(), 1u);
+    EXPECT_EQ(DependencyList.items()[0].fieldId, TWO_THREE_DIGIT_GROUP_DIAL);
 }
 
 TEST_F(PersonalityTablesTest, RoutingCodesAreUniqueAndDefaultsEmptyTheTable) {

@@ -251,6 +251,10 @@ TEST_F(ShortformDiallingTableTest, AddressPartsOutOfRangeAreRefusedWhole) {
     EXPECT_EQ(table.checkTextAt("200200150", 0, 2, 0), ResultInvalid);
     table.setTextAt("200200150", 0, 2);
     EXPECT_EQ(text(0, 2), before);
+    // The refusal is shown, not passed over in silence.
+    presenter.boxes.clear();
+    EXPECT_EQ(table.checkTextAt("200200150", 0, 2, 1), ResultInvalid);
+    EXPECT_TRUE(reportedAs(SHORTFORM_DIALLING));
 }
 
 TEST_F(ShortformDiallingTableTest, BlockPlanShortTextChecksTheGroup) {
