@@ -6,6 +6,7 @@
 
 #include "model/FieldCodec.h"
 #include "model/FieldId.h"
+#include "model/FieldTable.h"
 #include "shell/CommandTable.h"
 #include "shell/Messages.h"
 
@@ -153,6 +154,12 @@ void setReportedFieldLookup(ReportedFieldLookup lookup) { gFieldLookup = lookup;
 ReportedField reportedField(std::uint16_t fieldId) {
     if (!gFieldLookup) return {};
     return gFieldLookup(fieldId);
+}
+
+ReportedField fieldTableReportedField(std::uint16_t fieldId) {
+    const FieldRecord& record = fieldRecordById(fieldId);
+    return ReportedField{record.caption, record.windowCommandId, static_cast<std::uint16_t>(record.kind),
+                         record.workingCodec};
 }
 
 std::string formatErrorItem(std::uint16_t fieldId) {

@@ -73,6 +73,10 @@ inline constexpr std::uint16_t kTableFieldKind = 10;
 using ReportedFieldLookup = ReportedField (*)(std::uint16_t fieldId);
 void setReportedFieldLookup(ReportedFieldLookup lookup);
 ReportedField reportedField(std::uint16_t fieldId);
+// The lookup over the program's field table (model/FieldTable.h): caption,
+// window command id, kind and working codec of the field's record. The
+// program installs it at start-up; until then reports name no field.
+ReportedField fieldTableReportedField(std::uint16_t fieldId);
 
 // "<window title> - <caption>\n", the title being that of the command entry
 // of the field's window; "<caption>\n" for a table, a caption holding '-' or

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "model/CodePlugParts.h"
+#include "model/ErrorList.h"
 #include "platform/ProgramDirectory.h"
 #include "radio/SerialPort.h"
 #include "shell/AboutWindow.h"
@@ -173,6 +174,8 @@ int applicationMain(ui::Application& application) {
     UiMessagePresenter errorReports;
     // The working and document copies get their parts before anything reads them.
     attachProgramCodePlugParts();
+    // Validation reports name each field by its caption and window.
+    setReportedFieldLookup(&fieldTableReportedField);
     ProgramDirectory = platform::programDirectory();
 
     ConfigRecord config;

@@ -7,6 +7,7 @@
 
 #include "model/CodePlug.h"
 #include "model/FieldCodec.h"
+#include "model/FieldTable.h"
 #include "shell/CommandTable.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -342,4 +343,40 @@ TEST_F(ReportByCheckTest, TableCellsAreCheckedByRowAndColumn) {
     addError(CONTROL_CHANNEL_LIST, 1, 4, 2, &list);
     reportErrorList(kReportByCheck, &list);
     EXPECT_EQ(cells.asked, std::make_tuple(4, 2, std::uint16_t{1}));
+}
+
+TEST_F(ErrorListTest, TheProgramsFieldTableNamesTheFieldsOfTheReports) {
+    // Captions and windows as the harvest leaves them, put back afterwards.
+    struct Borrowed {
+        FieldRecord& record;
+        std::string caption;
+        std::uint16_t command;
+        ~Borrowed() {
+            record.caption = caption;
+            record.windowCommandId = command;
+        }
+    };
+    Borrowed timer{fieldRecordById(TA), fieldRecordById(TA).caption, fieldRecordById(TA).windowCommandId};
+    Borrowed plan{fieldRecordById(CHANNEL_FREQUENCY_PLAN), fieldRecordById(CHANNEL_FREQUENCY_PLAN).caption,
+                  fieldRecordById(CHANNEL_FREQUENCY_PLAN).windowCommandId};
+    timer.record.caption = "Timer A";
+    timer.record.windowCommandId = kConfigureCommand;
+    plan.record.caption = "Frequencies";
+    setReportedFieldLookup(&fieldTableReportedField);
+
+    EXPECT_EQ(formatErrorItem(TA), "Setup - Timer A\n");
+    EXPECT_EQ(formatErrorItem(CHANNEL_FREQUENCY_PLAN), "Frequencies\n");
+    ReportedField field = reportedField(TA);
+    EXPECT_EQ(field.kind, static_cast<std::uint16_t>(FieldKind::Integer));
+    ASSERT_NE(field.workingCodec, nullptr);
+    EXPECT_EQ(field.workingCodec, timer.record.workingCodec);
+    EXPECT_EQ(reportedField(NO_FIELD).kind, 0);
+
+    table.texts[27] = "Bad %s.";
+    table.texts[134] = "Bad table %s.";
+    reportValidation(ResultInvalid, TA);
+    reportValidation(ResultInvalid, CHANNEL_FREQUENCY_PLAN);
+    ASSERT_EQ(presenter.boxes.size(), 2u);
+    EXPECT_EQ(presenter.boxes[0].text, "Bad Timer A.");
+    EXPECT_EQ(presenter.boxes[1].text, "Bad table Frequencies.");
 }

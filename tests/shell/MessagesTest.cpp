@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "shell/Messages.h"
 #include "tests/support/RecordingPresenter.h"
 
@@ -116,6 +118,25 @@ TEST(Messages, FatalErrorHandsModuleAndLineToTheHandler) {
         EXPECT_EQ(raised.module, "c_main");
         EXPECT_EQ(raised.line, 847);
     }
+}
+
+// Shows the fatal window's text on standard error, where a death test sees it.
+class FatalInfoToStderr : public RecordingPresenter {
+public:
+    bool showFatalWindow(const std::string& info) override {
+        std::fprintf(stderr, "fatal window: [%s]\n", info.c_str());
+        return true;
+    }
+};
+
+TEST(MessagesDeath, FatalWindowShowsModuleCommaBlankAndLine) {
+    EXPECT_EXIT(
+        {
+            FatalInfoToStderr presenter;
+            beginBusy();
+            fatalError("c_main", 847);
+        },
+        ::testing::ExitedWithCode(255), "fatal window: \\[c_main, 847\\]");
 }
 
 TEST(MessagesDeath, FatalErrorShowsInfoAndEndsWith255) {
