@@ -95,11 +95,13 @@ void RadioLink::drainInput() {
     }
 }
 
-void RadioLink::drainUntilQuiet() {
+void RadioLink::drainUntilQuiet(std::uint32_t limit) {
     MillisecondClock& clock = millisecondClock();
     std::uint32_t deadline = clock.now() + kInterByteTimeoutMs;
-    while (true) {
+    std::uint32_t drained = 0;
+    while (drained < limit) {
         if (port_->readByte() >= 0) {
+            ++drained;
             deadline = clock.now() + kInterByteTimeoutMs;
         } else if (deadlinePassed(deadline)) {
             return;
@@ -190,10 +192,14 @@ int RadioLink::receive(std::uint8_t& opcode, std::uint8_t* buffer, std::uint16_t
         }
         return finishReceive(kLinkOk);
     }
-    if (tooLong) {
+    if (tooLong || receivedCount_ >= kFrameLimit) {
         // The rest of the over-long frame is still coming; let it pass so
-        // that it does not spoil the next exchange.
-        drainUntilQuiet();
+        // that it does not spoil the next exchange, but no more than the
+        // frame claimed: a device that never stops talking must not hold
+        // the program for ever.
+        std::uint32_t claimed = std::uint32_t{headerSize} + lengthField;
+        std::uint32_t consumed = std::uint32_t{receivedCount_} + (tooLong ? 1 : 0);
+        drainUntilQuiet(claimed > consumed ? claimed - consumed : 0);
         setError(kRadioLinkCategory, kFrameTooLongCode);
         return finishReceive(kLinkFrameTooLong);
     }

@@ -88,7 +88,9 @@ public:
 private:
     int finishReceive(int result);
     void drainInput();
-    void drainUntilQuiet();
+    // Reads until the line has been quiet for the byte gap or limit bytes
+    // have passed, whichever comes first.
+    void drainUntilQuiet(std::uint32_t limit);
 
     std::uint8_t receivedOpcode_ = 0;
     std::uint16_t receivedCount_ = 0;

@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"silence", {}, kLinkNoReply, 18, 0, {}},
         ReceiveCase{"cutOff", {0xF5, 0x11, 0x30}, kLinkIncompleteFrame, 19, 0, {}},
         ReceiveCase{"tooLong", frameOfLength(262), kLinkFrameTooLong, 20, 0, {}},
-        ReceiveCase{"exactlyFull", frameOfLength(261), kLinkIncompleteFrame, 19, 0, {}}),
+        // 261 bytes stored and still no end: too long, not merely cut off.
+        ReceiveCase{"exactlyFull", frameOfLength(261), kLinkFrameTooLong, 20, 0, {}}),
     [](const ::testing::TestParamInfo<ReceiveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FrameLayerTest, NoByteWithinTheTimeOutIsNoReply) {
@@ -178,6 +179,18 @@ TEST_F(FrameLayerTest, IncompleteFrameDrainsWhatStillArrives) {
     std::uint8_t op = 0;
     EXPECT_EQ(link.receive(op, nullptr, nullptr, 200), kLinkIncompleteFrame);
     EXPECT_EQ(port.remaining(), 0u);
+}
+
+TEST_F(FrameLayerTest, AnOverlongFrameIsLetPassButADeviceThatNeverStopsIsNotWaitedOut) {
+    // A frame that claims 511 data bytes (516 in all), then endless talk.
+    Bytes bytes = frameOfLength(516);
+    bytes.resize(100000, 0x11);
+    ScriptedPort port(clock, bytes, now());
+    link.attachPort(&port);
+    std::uint8_t op = 0;
+    EXPECT_EQ(link.receive(op, nullptr, nullptr, 200), kLinkFrameTooLong);
+    EXPECT_TRUE(errorIs(5, 20));
+    EXPECT_EQ(port.remaining(), bytes.size() - 516) << "the rest of the frame passed, nothing more";
 }
 
 TEST_F(FrameLayerTest, ByteGapBoundaryIs121Milliseconds) {

@@ -201,6 +201,42 @@ TEST_F(MemoryLinkTest, ReadReplyTimeOutGrowsWithTheBlock) {
     EXPECT_EQ(blockReads().size(), 1u);
 }
 
+TEST_F(MemoryLinkTest, EachBlockTimeOutEndsTheAttemptJustAfterItsLength) {
+    // A 32-byte block: acknowledgement of a read within 200 ms, its reply
+    // within 5 count + 1000 ms; of a write within count + 1000 ms and
+    // 12 count + 1000 ms. An answer 5 ms late costs the attempt.
+    struct Case {
+        FaultKind kind;
+        std::uint8_t opcode;
+        int timeoutMs;
+    };
+    const Case cases[] = {
+        {FaultKind::ackDelay, 0x11, 200},
+        {FaultKind::replyDelay, 0x11, 5 * 32 + 1000},
+        {FaultKind::ackDelay, 0x17, 32 + 1000},
+        {FaultKind::replyDelay, 0x17, 12 * 32 + 1000},
+    };
+    radio.maxBlock = 32;
+    for (const Case& c : cases) {
+        for (int late : {-5, 5}) {
+            radio.clearFaults();
+            radio.received.clear();
+            radio.addFault({c.kind, c.opcode, 0, 1, c.timeoutMs + late});
+            Bytes data(32, 0x22);
+            link.setAddress(0x4000);
+            if (c.opcode == 0x17) link.write(data.data(), 32);
+            else link.read(data.data(), 32);
+            int frames = 0;
+            for (const LoggedFrame& f : radio.received) frames += f.opcode == c.opcode;
+            if (late < 0) EXPECT_EQ(frames, 1) << int(c.opcode) << " answered " << c.timeoutMs + late << " ms";
+            else EXPECT_GT(frames, 1) << int(c.opcode) << " answered " << c.timeoutMs + late << " ms";
+            clock.advance(20000);
+            while (line.readByte() != -1) {
+            }
+        }
+    }
+}
+
 TEST_F(MemoryLinkTest, ARetriedBlockIsReadOnce) {
     radio.addFault({FaultKind::nak, 0x11, 3, 2});
     Bytes buffer(970);

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "files/FormatHandler.h"
+#include "model/CodePlug.h"
+#include "model/CodePlugParts.h"
 #include "radio/MemoryLink.h"
+#include "radio/RadioImage.h"
 #include "radio/ServiceLink.h"
 #include "shell/Messages.h"
 #include "tests/radio/emulator/EmulatorImage.h"
@@ -157,6 +161,56 @@ TEST_F(PtyTest, WritesPartsThroughTheSerialPort) {
     EXPECT_EQ(radio.memoryAt(3456 + 858, 8), Bytes(before.begin() + 858, before.begin() + 866))
         << "the radio rebuilt its trailer on reset";
     EXPECT_EQ(radio.memoryAt(3456, 147), Bytes(before.begin(), before.begin() + 147));
+}
+
+// Parts of the program's two code plugs for one test; whatever was attached
+// before comes back afterwards.
+class ScopedProgramParts {
+public:
+    ScopedProgramParts() {
+        for (CodePlug* plug : {&WorkingCopy, &DocumentCopy})
+            saved_.push_back({plug, plug->commonPart(), plug->networkPart(), plug->personalityPart()});
+    }
+    ~ScopedProgramParts() {
+        for (const Saved& s : saved_) s.plug->attachParts(s.common, s.network, s.personality);
+    }
+
+private:
+    struct Saved {
+        CodePlug* plug;
+        CodePlugPart* common;
+        CodePlugPart* network;
+        CodePlugPart* personality;
+    };
+    std::vector<Saved> saved_;
+
+public:
+    CodePlugParts working{WorkingCopy};
+    CodePlugParts document{DocumentCopy};
+};
+
+TEST_F(PtyTest, ReadsWritesAndReadsBackTheCodePlugOfAnOlderRadio) {
+    ScopedProgramParts parts;
+    Bytes image = emulatorSampleImage(0x0420, 3, 12);   // family 4: converted on reading, repacked on writing
+    installEmulatorImage(radio, image);
+    radio.rebuildTrailerOnReset = true;
+    server.start();
+    SerialPort port(0, 9600);
+    MemoryLink memory;
+    ASSERT_EQ(memory.attachPort(&port), 0);
+    FormatHandler handler(memory);
+    ASSERT_EQ(readRadioImage(handler, TransferAll), 0) << errorRecord.category << "/" << errorRecord.code;
+    EXPECT_EQ(Bytes(DocumentCopy.image()->bytes, DocumentCopy.image()->bytes + kImageSize), image);
+
+    (*WorkingCopy.image())[420] ^= 0x5A;   // an own number changed in the personality part
+    ASSERT_EQ(writeRadioImage(handler, TransferNetworkAndPersonality, WorkingCopy), 0);
+    ASSERT_EQ(writeRadioImage(handler, TransferTrailer, WorkingCopy), 0);
+    ServiceLink service;
+    service.attachPort(&port);
+    ASSERT_EQ(service.resetRadio(), 1);
+    ASSERT_EQ(readRadioImage(handler, TransferAll), 0) << errorRecord.category << "/" << errorRecord.code;
+    EXPECT_EQ((*DocumentCopy.image())[420], image[420] ^ 0x5A);
+    EXPECT_EQ((*DocumentCopy.image())[441] & 0x02, 0x02) << "the radio holds the write mark";
 }
 
 TEST_F(PtyTest, ADeviceThatVanishesEndsTheTransferWithoutSpinning) {
