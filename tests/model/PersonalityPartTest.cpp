@@ -114,6 +114,17 @@ TEST_F(PersonalityPartTest, FlagAOfTheModelIsTheRecordsVariant) {
     EXPECT_EQ(part().state(), ResultInvalid);
 }
 
+TEST_F(PersonalityPartTest, StateOfARecordConflictIsFourNotInvalid) {
+    // The low level above the high one, checked in the view of a flag-A model.
+    testFlagA = 1;
+    radio.set(LOW_POWER_LEVEL, 20);
+    radio.set(HIGH_POWER_LEVEL, 10);
+    radio.byte(kPersonalityChecksum.checksumByte) ^= 0x5A;
+    EXPECT_EQ(part().state(), ResultConflict);
+    EXPECT_EQ(validateItems(), (Items{{LOW_POWER_LEVEL, -1, -1}, {HIGH_POWER_LEVEL, -1, -1}}));
+    EXPECT_EQ(lastResult, 0);
+}
+
 TEST_F(PersonalityPartTest, ConventionalTableIsListedWholeWhenItsCountBreaksTheRules) {
     struct Case {
         std::int32_t mode;
