@@ -1,10 +1,10 @@
 // The English language files as the build makes them: each carries the
-// program's version, the data file every window start-up needs with its
-// named fields, and a text for every message number the program uses.
+// program's version, and the data file a text for every message number the
+// program uses. The windows and the objects the code finds in them are
+// checked in DataFileLookupsTest.cpp.
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "shell/Version.h"
@@ -17,42 +17,11 @@ using startup_testing::builtProgramDirectory;
 
 ui::StorageFile openBuilt(const std::string& name) { return ui::StorageFile((builtProgramDirectory() / name).string()); }
 
-bool holds(const ui::ObjectDescription& window, const std::string& name) {
-    std::function<bool(const ui::ObjectDescription&)> search = [&](const ui::ObjectDescription& object) {
-        for (const ui::ObjectDescription& child : object.children)
-            if (child.name == name || search(child)) return true;
-        return false;
-    };
-    return search(window);
-}
-
 TEST(LanguageFiles, EachCarriesTheProgramVersion) {
     for (const char* name : startup_testing::kLanguageFiles) {
         ui::StorageFile file = openBuilt(name);
         ASSERT_FALSE(file.hasError()) << name << ": " << file.error();
         EXPECT_TRUE(carriesProgramVersion(file)) << name;
-    }
-}
-
-TEST(LanguageFiles, DataFileHoldsTheWindowsOfStartUpWithTheirFields) {
-    ui::StorageFile file = openBuilt("heronset.en");
-    const std::pair<const char*, std::vector<const char*>> windows[] = {
-        {"W_VERSION", {"WFP_VERSION"}},
-        {"W_STARTUP", {"WFD_SWVER_NO", "WFD_SWVER_DATE", "WFD_KIT_NUMBER", "WFP_KIT_NUMBER", "BTN_OK"}},
-        {"W_PASSWORD", {"WFP_PASSWORD", "WFI_PASSWORD", "BTN_OK", "BTN_CANCEL"}},
-        {"W_FATAL_ERROR", {"WFP_ERR_INFO", "BTN_OK"}},
-        {"W_MAIN_RESTRICT",
-         {"WFM_WINDOW", "WFM_CONFIGURE", "WFM_SERVICE", "WFM_PROGRAM_DEFAULT", "WFM_SAVE", "WFM_WRITE_RADIO",
-          "WFM_RADIO_INFO", "WFM_HELP_FIND_FIELD", "WFD_MODEL_NUMBER", "WFD_SERIAL_NUMBER", "WFD_NETWORK_SOURCE",
-          "WFD_PERSONALITY_SOURCE"}},
-        {"W_MAIN_NETWORK",
-         {"WFM_WINDOW", "WFM_CONFIGURE", "WFM_SAVE", "WFM_MPT_NETWORK_SPECIFIC", "WFM_TIMERS", "WFM_HELP_FIND_FIELD",
-          "WFD_NETWORK_SOURCE"}},
-    };
-    for (const auto& [window, fields] : windows) {
-        std::optional<ui::ObjectDescription> description = file.readObject(window);
-        ASSERT_TRUE(description.has_value()) << window;
-        for (const char* field : fields) EXPECT_TRUE(holds(*description, field)) << window << " lacks " << field;
     }
 }
 

@@ -1,0 +1,215 @@
+// Every window the program builds from the English data file, every object
+// it then finds in one by name, with the class the code takes it for, and
+// the buttons and menu items whose values the code answers. A name, a class
+// or a value that goes missing from the data file fails here, not as a
+// fatalError or a dead window at a user's desk. One row per lookup.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/MainRoutine.h"
+#include "shell/MainWindow.h"
+#include "shell/ProgramEvents.h"
+#include "tests/shell/ProgramFolder.h"
+#include "ui/Buttons.h"
+#include "ui/Menus.h"
+#include "ui/MessageBox.h"
+#include "ui/Window.h"
+#include "ui/storage/ClassTable.h"
+#include "ui/storage/StorageFile.h"
+
+namespace {
+
+using startup_testing::builtProgramDirectory;
+
+enum class Need {
+    always,     // the window's code relies on it
+    ifPresent,  // the code copes without it; its class is checked when the window has it
+};
+
+// What the code casts the object to, beyond its class name.
+using Fits = bool (*)(const ui::Object&);
+template <typename T>
+bool is(const ui::Object& object) {
+    return dynamic_cast<const T*>(&object) != nullptr;
+}
+
+struct Lookup {
+    const char* window;
+    const char* object;
+    const char* className;
+    Need need = Need::always;
+    // The value the program answers when the object sends it (a button's
+    // value, a menu item's command id); 0 when the code reads none.
+    int value = 0;
+    Fits fits = nullptr;
+};
+
+// Names a failing row in the test output.
+void PrintTo(const Lookup& lookup, std::ostream* out) { *out << lookup.window << " / " << lookup.object; }
+
+constexpr auto kAlways = Need::always;
+constexpr auto kIfPresent = Need::ifPresent;
+constexpr auto kMenuItem = &is<ui::MenuItem>;
+
+// The version check of every language file (data, help and manual file).
+const Lookup kVersionLookups[] = {
+    {"W_VERSION", "WFP_VERSION", "UIW_PROMPT"},
+};
+
+// What the program's windows find in the data file. The main windows make
+// the same lookups in both editions; the network edition's window has no
+// radio or personality displays, and only the dealer edition asks for the
+// service menu.
+const Lookup kDataFileLookups[] = {
+    // StartupWindow
+    {"W_STARTUP", "WFD_SWVER_NO", "UIW_PROMPT"},
+    {"W_STARTUP", "WFD_SWVER_DATE", "UIW_PROMPT"},
+    {"W_STARTUP", "WFD_KIT_NUMBER", "UIW_PROMPT"},
+    {"W_STARTUP", "WFP_KIT_NUMBER", "UIW_PROMPT"},
+    {"W_STARTUP", "BTN_OK", "UIW_BUTTON", kAlways, button_value::Ok},
+    // PasswordWindow and askStartupPassword
+    {"W_PASSWORD", "WFP_PASSWORD", "UIW_PROMPT"},
+    {"W_PASSWORD", "WFI_PASSWORD", "UIW_STRING"},
+    {"W_PASSWORD", "BTN_OK", "UIW_BUTTON", kAlways, button_value::Ok},
+    {"W_PASSWORD", "BTN_CANCEL", "UIW_BUTTON", kAlways, button_value::Cancel},
+    // fatalError's window
+    {ui::kFatalErrorWindowName, ui::kFatalErrorInfoName, "UIW_PROMPT"},
+    {ui::kFatalErrorWindowName, "BTN_OK", "UIW_BUTTON", kAlways, ui::kOkValue},
+    // MainWindow, dealer edition
+    {"W_MAIN_RESTRICT", "WFM_WINDOW", "UIW_PULL_DOWN_ITEM", kAlways, 0, kMenuItem},
+    {"W_MAIN_RESTRICT", "WFD_MODEL_NUMBER", "UIW_PROMPT"},
+    {"W_MAIN_RESTRICT", "WFD_SERIAL_NUMBER", "UIW_PROMPT"},
+    {"W_MAIN_RESTRICT", "WFD_NETWORK_SOURCE", "UIW_PROMPT"},
+    {"W_MAIN_RESTRICT", "WFD_PERSONALITY_SOURCE", "UIW_PROMPT"},
+    {"W_MAIN_RESTRICT", "WFM_SERVICE", "UIW_PULL_DOWN_ITEM", kAlways, 0, kMenuItem},
+    {"W_MAIN_RESTRICT", "WFM_PROGRAM_DEFAULT", "UIW_POP_UP_ITEM", kAlways, 20033, kMenuItem},
+    {"W_MAIN_RESTRICT", "WFM_CONFIGURE", "UIW_POP_UP_ITEM", kAlways, 20034},
+    {"W_MAIN_RESTRICT", "WFM_CASCADE", "UIW_POP_UP_ITEM", kAlways, button_value::CascadeWindows},
+    {"W_MAIN_RESTRICT", "WFM_EXIT", "UIW_POP_UP_ITEM", kAlways, command_id::Exit},
+    {"W_MAIN_RESTRICT", "WFM_SAVE", "UIW_POP_UP_ITEM", kAlways, 20002},
+    {"W_MAIN_RESTRICT", "WFM_WRITE_RADIO", "UIW_POP_UP_ITEM", kAlways, 20103},
+    {"W_MAIN_RESTRICT", "WFM_RADIO_INFO", "UIW_POP_UP_ITEM", kAlways, 20023},
+    {"W_MAIN_RESTRICT", "WFM_HELP_FIND_FIELD", "UIW_POP_UP_ITEM", kAlways, 20037},
+    // MainWindow, network edition
+    {"W_MAIN_NETWORK", "WFM_WINDOW", "UIW_PULL_DOWN_ITEM", kAlways, 0, kMenuItem},
+    {"W_MAIN_NETWORK", "WFD_MODEL_NUMBER", "UIW_PROMPT", kIfPresent},
+    {"W_MAIN_NETWORK", "WFD_SERIAL_NUMBER", "UIW_PROMPT", kIfPresent},
+    {"W_MAIN_NETWORK", "WFD_NETWORK_SOURCE", "UIW_PROMPT"},
+    {"W_MAIN_NETWORK", "WFD_PERSONALITY_SOURCE", "UIW_PROMPT", kIfPresent},
+    {"W_MAIN_NETWORK", "WFM_CONFIGURE", "UIW_POP_UP_ITEM", kAlways, 20034},
+    {"W_MAIN_NETWORK", "WFM_CASCADE", "UIW_POP_UP_ITEM", kAlways, button_value::CascadeWindows},
+    {"W_MAIN_NETWORK", "WFM_EXIT", "UIW_POP_UP_ITEM", kAlways, command_id::Exit},
+    {"W_MAIN_NETWORK", "WFM_SAVE", "UIW_POP_UP_ITEM", kAlways, 20002},
+    {"W_MAIN_NETWORK", "WFM_MPT_NETWORK_SPECIFIC", "UIW_POP_UP_ITEM", kAlways, 20014},
+    {"W_MAIN_NETWORK", "WFM_TIMERS", "UIW_POP_UP_ITEM", kAlways, 20022},
+    {"W_MAIN_NETWORK", "WFM_HELP_FIND_FIELD", "UIW_POP_UP_ITEM", kAlways, 20037},
+};
+
+std::vector<Lookup> everyDataFileLookup() {
+    std::vector<Lookup> rows(std::begin(kVersionLookups), std::end(kVersionLookups));
+    rows.insert(rows.end(), std::begin(kDataFileLookups), std::end(kDataFileLookups));
+    return rows;
+}
+
+const ui::StorageFile& builtFile(const std::string& name) {
+    static std::map<std::string, ui::StorageFile> files;
+    auto found = files.find(name);
+    if (found == files.end())
+        found = files.emplace(name, ui::StorageFile((builtProgramDirectory() / name).string())).first;
+    return found->second;
+}
+
+void collectNamed(const ui::ObjectDescription& description, std::string_view name,
+                  std::vector<const ui::ObjectDescription*>& found) {
+    for (const ui::ObjectDescription& child : description.children) {
+        if (child.name == name) found.push_back(&child);
+        collectNamed(child, name, found);
+    }
+}
+
+// The value a built button or menu item sends; -1 for other classes.
+int sentValue(const ui::Object& object) {
+    if (auto* button = dynamic_cast<const ui::Button*>(&object)) return button->value();
+    if (auto* item = dynamic_cast<const ui::MenuItem*>(&object)) return item->value();
+    return -1;
+}
+
+// Checks one lookup in a file twice: in the stored description and in the
+// window the ui layer builds from it, as the program's windows are built.
+void checkLookup(const ui::StorageFile& file, const Lookup& lookup) {
+    ASSERT_FALSE(file.hasError()) << file.path() << ": " << file.error();
+    std::optional<ui::ObjectDescription> description = file.readObject(lookup.window);
+    ASSERT_TRUE(description.has_value()) << lookup.window << " is not in the file";
+    ASSERT_EQ(description->className, "UIW_WINDOW") << lookup.window;
+
+    std::vector<const ui::ObjectDescription*> stored;
+    collectNamed(*description, lookup.object, stored);
+    if (stored.empty() && lookup.need == Need::ifPresent) return;
+    ASSERT_EQ(stored.size(), 1u) << lookup.window << " holds " << stored.size() << " objects named " << lookup.object
+                                 << "; the code finds only the first";
+    EXPECT_EQ(stored.front()->className, lookup.className) << lookup.object;
+
+    ui::Window built(lookup.window, &file);
+    ASSERT_FALSE(built.storageError()) << lookup.window << " does not build";
+    ui::Object* object = built.find(lookup.object);
+    ASSERT_NE(object, nullptr) << lookup.object << " was not built";
+    EXPECT_EQ(object->className(), lookup.className) << lookup.object;
+    if (lookup.fits) {
+        EXPECT_TRUE(lookup.fits(*object)) << lookup.object << " is not of the class the code casts to";
+    }
+    if (lookup.value != 0) {
+        EXPECT_EQ(sentValue(*object), lookup.value) << lookup.object;
+    }
+}
+
+class DataFileLookup : public ::testing::TestWithParam<Lookup> {};
+
+TEST_P(DataFileLookup, IsInTheDataFileWithItsClass) { checkLookup(builtFile("heronset.en"), GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(English, DataFileLookup, ::testing::ValuesIn(everyDataFileLookup()),
+                         [](const ::testing::TestParamInfo<Lookup>& info) {
+                             return std::string(info.param.window) + "_" + info.param.object;
+                         });
+
+TEST(DataFileLookups, HelpAndManualFilesHoldTheVersionCheck) {
+    const std::string code = "en";
+    // The files the program checks are among those the build makes.
+    for (const std::string& name : {helpFileName(code), manualFileName(code)}) {
+        EXPECT_NE(std::ranges::find(startup_testing::kLanguageFiles, name), std::end(startup_testing::kLanguageFiles))
+            << name;
+    }
+    for (const char* name : startup_testing::kLanguageFiles) {
+        SCOPED_TRACE(name);
+        for (const Lookup& lookup : kVersionLookups) checkLookup(builtFile(name), lookup);
+    }
+}
+
+TEST(DataFileLookups, MessageTableIsUnderTheNameTheMainWindowReads) {
+    std::optional<std::map<int, std::string>> texts = builtFile("heronset.en").readMessageTable(kMessageTableName);
+    ASSERT_TRUE(texts.has_value()) << kMessageTableName;
+    EXPECT_FALSE(texts->empty());
+}
+
+TEST(DataFileLookups, EveryStoredWindowBuildsThroughTheObjectTable) {
+    const ui::StorageFile& file = builtFile("heronset.en");
+    ASSERT_FALSE(file.hasError()) << file.error();
+    int windows = 0;
+    for (const ui::StorageEntry* entry : file.list()) {
+        if (entry->classId != ui::kWindowClassId) continue;
+        ++windows;
+        ui::Window built(entry->name, &file);
+        EXPECT_FALSE(built.storageError()) << entry->name << " holds an object the object table cannot build";
+    }
+    EXPECT_GT(windows, 0);
+}
+
+}  // namespace
