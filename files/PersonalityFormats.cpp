@@ -119,24 +119,12 @@ GridShape gridShape(PersonalitySource source, PersonalityLayout layout) {
     }
 }
 
-// The four element codecs of short-form entry e, over the same bytes and
-// of the same classes as the short-form table's own.
-struct ShortformEntryCodecs {
-    ShortformEntryCodecs(CodePlug* plug, std::size_t entry)
-        : at(static_cast<std::uint16_t>(ShortformDiallingTable::kFirstEntryByte + 4 * entry)),
-          flag(plug, at, SHORTFORM_DIALLING, 0, 1, -1, 0x80),
-          prefix(plug, at, SHORTFORM_DIALLING),
-          ident(plug, static_cast<std::uint16_t>(at + 1), SHORTFORM_DIALLING),
-          unit(plug, static_cast<std::uint16_t>(at + 3), SHORTFORM_DIALLING) {}
-
-    std::array<FieldCodec*, kShortformEntryValues> inFileOrder() { return {&flag, &prefix, &ident, &unit}; }
-
-    std::uint16_t at;
-    ByteBitsCodec flag;
-    ShortformPrefixCodec prefix;
-    ShortformIdentCodec ident;
-    ShortformUnitCodec unit;
-};
+// The four codecs of short-form entry e, in the order the file holds them.
+std::array<FieldCodec*, kShortformEntryValues> entryCodecsInFileOrder(ShortformDiallingTable& table,
+                                                                      std::size_t entry) {
+    const ShortformDiallingTable::EntryCodecs codecs = table.entryCodecs(static_cast<std::int32_t>(entry));
+    return {&codecs.flag, &codecs.prefix, &codecs.ident, &codecs.unit};
+}
 
 using DialTexts = std::array<std::string_view, kDialSlots>;
 
@@ -167,7 +155,7 @@ void storeDialStrings(ShortformDiallingTable& table, const DialTexts& texts) {
 }
 
 // One item of the block into the code plug.
-void readItem(const Parts& parts, CodePlug& plug, const PersonalityFileItem& item, PersonalityLayout layout,
+void readItem(const Parts& parts, const PersonalityFileItem& item, PersonalityLayout layout,
               BlockView block, const DialTexts& dialTexts) {
     const auto at = static_cast<std::size_t>(item.offsetIn(layout));
     switch (item.kind) {
@@ -200,9 +188,8 @@ void readItem(const Parts& parts, CodePlug& plug, const PersonalityFileItem& ite
     case PersonalityItemKind::DialSlots: storeDialStrings(parts.personality.shortformDialling(), dialTexts); break;
     case PersonalityItemKind::Entries:
         for (std::size_t entry = 0; entry < kShortformEntryCount; ++entry) {
-            ShortformEntryCodecs codecs(&plug, entry);
             std::size_t value = at + entry * kShortformEntryValues * kPersonalityValueSize;
-            for (FieldCodec* codec : codecs.inFileOrder()) {
+            for (FieldCodec* codec : entryCodecsInFileOrder(parts.personality.shortformDialling(), entry)) {
                 codec->setValue(valueAt(block, value));
                 value += kPersonalityValueSize;
             }
@@ -212,7 +199,7 @@ void readItem(const Parts& parts, CodePlug& plug, const PersonalityFileItem& ite
 }
 
 // One item of the code plug into the block.
-void writeItem(const Parts& parts, CodePlug& plug, const PersonalityFileItem& item, PersonalityLayout layout,
+void writeItem(const Parts& parts, const PersonalityFileItem& item, PersonalityLayout layout,
                Block& block) {
     const auto at = static_cast<std::size_t>(item.offsetIn(layout));
     switch (item.kind) {
@@ -260,9 +247,8 @@ void writeItem(const Parts& parts, CodePlug& plug, const PersonalityFileItem& it
     }
     case PersonalityItemKind::Entries:
         for (std::size_t entry = 0; entry < kShortformEntryCount; ++entry) {
-            ShortformEntryCodecs codecs(&plug, entry);
             std::size_t value = at + entry * kShortformEntryValues * kPersonalityValueSize;
-            for (FieldCodec* codec : codecs.inFileOrder()) {
+            for (FieldCodec* codec : entryCodecsInFileOrder(parts.personality.shortformDialling(), entry)) {
                 std::int32_t shown = 0;
                 codec->getValue(shown);
                 putValue(block, value, shown);
@@ -382,7 +368,7 @@ int PersonalityFormat::read(CodePlug& plug) {
         for (const PersonalityFileItem& item : items)
             if (isCommonSource(item.source) == common && item.use == PersonalityItemUse::ReadWrite &&
                 item.offsetIn(layout_) != kNotCarried)
-                readItem(*parts, plug, item, layout_, block, *dialStrings);
+                readItem(*parts, item, layout_, block, *dialStrings);
     };
     readPart(true);
     parts->common.refresh();
@@ -402,7 +388,7 @@ int PersonalityFormat::write(CodePlug& plug, std::string_view description, Forma
     Block block(personalityLayoutShape(layout).blockSize, 0);
     buildHeader(FileHeaderBytes(block.data(), kFileHeaderSize), kFileTypePersonality, description);
     for (const PersonalityFileItem& item : personalityFileItems())
-        if (item.offsetIn(layout) != kNotCarried) writeItem(*parts, plug, item, layout, block);
+        if (item.offsetIn(layout) != kNotCarried) writeItem(*parts, item, layout, block);
     block.back() = blockSum(block, layout);
 
     DataStream& stream = handler.stream();

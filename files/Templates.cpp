@@ -86,6 +86,26 @@ void setFieldDefaults(CodePlug& plug) {
             network->params().member(member).setDefault();
 }
 
+// The base entry (row 0) of CHANNEL_FREQUENCY_PLAN, the only row a cleared
+// plan uses. Both its frequencies default to the lower limit of their fixed
+// band, and the plan refuses a receive frequency equal to a transmit
+// frequency, so the defaults alone never make a valid network part. The
+// template keeps the receive frequency at that default and puts the transmit
+// frequency one 25 kHz step above it: as multiples of 25 kHz both lie on
+// either raster under every accepted frequency base, the fixed band holds
+// them whatever the model, and above the template's own base (63 MHz) both
+// fit a channel word.
+constexpr std::int32_t kTemplateBaseEntryReceiveHz = 63'000'000;
+constexpr std::int32_t kTemplateBaseEntryTransmitHz = 63'025'000;
+
+void setTemplateBaseEntry(CodePlug& plug) {
+    NetworkPart* network = findNetworkPart(plug);
+    if (!network) return;
+    ChannelFrequencyPlanTable& plan = network->channelFrequencyPlan();
+    plan.setValueAt(kTemplateBaseEntryReceiveHz, 0, 1);
+    plan.setValueAt(kTemplateBaseEntryTransmitHz, 0, 2);
+}
+
 void setModelCode(CodePlug& plug, std::uint16_t modelCode) {
     if (FieldCodec* model = findFieldCodec(plug, MODEL_NUMBER_IDENTIFIER)) model->setValue(modelCode);
 }
@@ -131,6 +151,12 @@ bool newCodePlugFromTemplate(CodePlug& target, std::uint16_t modelCode, EditionM
 
 void prepareTemplateCodePlug(CodePlug& plug, std::uint16_t modelCode) {
     plug.clear();
+    // The personality defaults that follow the numbering plan (the own
+    // fleet, unit and group ranges) take the plan of the network template,
+    // not the wider ranges of a code plug without a network part: a new
+    // code plug made from a model template and "vrq.net" is then valid as
+    // a whole.
+    setPartPresent(1, plug.networkPart());
     // The model first, so that defaults that follow the model's limits see it.
     setModelCode(plug, modelCode);
     // Some defaults are limits that follow other fields (the highest unit
@@ -141,6 +167,7 @@ void prepareTemplateCodePlug(CodePlug& plug, std::uint16_t modelCode) {
         setFieldDefaults(plug);
         if (std::equal(before.bytes, before.bytes + kImageSize, plug.image()->bytes)) break;
     }
+    setTemplateBaseEntry(plug);
     setModelCode(plug, modelCode);
     plug.pack();
 }

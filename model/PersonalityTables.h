@@ -93,9 +93,10 @@ private:
     bool shortformPositionsFree(std::int32_t count, std::uint16_t report);
 };
 
-// The personality part's tables with their row counts. Until the identity
-// and options records exist the two stored count codecs live here, over the
-// same bits of bytes 421 and 442 as the records will hold them.
+// The personality part's tables with their row counts. The set owns the two
+// stored count codecs over bytes 421 and 442; each table counts its rows
+// through its own, and IdentityRecord and OptionsRecord show the same objects
+// as their count members, so the counts have one codec each.
 class PersonalityTables {
 public:
     explicit PersonalityTables(CodePlug& plug);

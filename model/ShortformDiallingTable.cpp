@@ -176,6 +176,12 @@ std::string ShortformDiallingTable::addressText(std::int32_t entry) {
     return text;
 }
 
+ShortformDiallingTable::EntryCodecs ShortformDiallingTable::entryCodecs(std::int32_t entry) {
+    if (entry < 0 || entry >= kEntries) fatalError("c_cp_tbl", 1070);
+    const Entry& codecs = entries_[entry];
+    return {*codecs.flag, *codecs.prefix, *codecs.ident, *codecs.unit};
+}
+
 void ShortformDiallingTable::getTextAt(std::int32_t row, std::int32_t column, const char*& text) {
     if (row < 0 || row >= rows()) fatalError("c_cp_tbl", 1080);
     if (column != 0 && column != 2) fatalError("c_cp_tbl", 1081);

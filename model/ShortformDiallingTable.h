@@ -75,6 +75,17 @@ public:
     std::string digitString(std::int32_t index);
     std::string addressText(std::int32_t entry);
 
+    // The codecs of entry 0..15's four stored values. They read and store
+    // each value as it stands, without the address text's parsing and the
+    // empty-entry form that setValueAt and setTextAt apply.
+    struct EntryCodecs {
+        ByteBitsCodec& flag;  // also the cell of column 1
+        ShortformPrefixCodec& prefix;
+        ShortformIdentCodec& ident;
+        ShortformUnitCodec& unit;
+    };
+    EntryCodecs entryCodecs(std::int32_t entry);
+
 private:
     // The flag is also the element of column 1; the other three are the
     // entry's own.

@@ -16,6 +16,7 @@
 #include "files/PersonalityFormats.h"
 #include "files/QlnNetworkFormat.h"
 #include "model/ErrorList.h"
+#include "model/CodePlugParts.h"
 #include "model/ModelTable.h"
 #include "platform/ProgramDirectory.h"
 #include "shell/LayoutVersion.h"
@@ -103,6 +104,15 @@ TEST_F(TemplateTest, EveryWrittenTemplateProbesAsTheLayoutItIsLoadedWith) {
         std::string description;
         EXPECT_EQ(format.readDescription(stream, description), 0);
         EXPECT_EQ(description, kNetworkTemplateDescription);
+        // A new network starts valid: loaded alone, as the loaded-part
+        // validation first checks it, nothing fails.
+        PartedPlug loaded;
+        ASSERT_EQ(format.read(loaded.plug), 0);
+        ErrorList list;
+        EXPECT_EQ(loaded.network.validate(&list), 1);
+        for (const ErrorItem& item : list.items())
+            ADD_FAILURE() << "network template: " << fieldName(item.fieldId) << " row " << item.row << " column "
+                          << item.column;
     }
     for (const ModelRecord& model : modelRecords()) {
         FileStream stream(templates_ / modelFileName(model.modelCode), false);
@@ -119,6 +129,47 @@ TEST_F(TemplateTest, EveryWrittenTemplateProbesAsTheLayoutItIsLoadedWith) {
         loaded.common.setValid(1);
         EXPECT_EQ(loaded.common.validate(&list), 1) << std::hex << model.modelCode;
         EXPECT_EQ(loaded.personality.validate(&list), 1) << std::hex << model.modelCode;
+    }
+}
+
+// The parts as the loaded-part validation sees them once both templates are
+// loaded: the personality first alone (no network part, plan 3), then all
+// three parts together, where the network's numbering plan and the common
+// part's frequency base take part in the rules.
+TEST_F(TemplateTest, ModelTemplateAndNetworkTemplateMakeAValidCodePlugTogether) {
+    constexpr std::int32_t kAcceptedBases[] = {63'000'000, 103'000'000, 270'000'000, 375'000'000, 801'000'000};
+    auto listed = [](const ErrorList& list) {
+        std::string names;
+        for (const ErrorItem& item : list.items()) names += std::string(" ") + fieldName(item.fieldId);
+        return names;
+    };
+    for (const ModelRecord& model : modelRecords()) {
+        SCOPED_TRACE(::testing::Message() << "model " << std::hex << model.modelCode);
+        PartedPlug loaded;
+        {
+            FileStream stream(templates_ / modelFileName(model.modelCode), false);
+            ASSERT_EQ(PersonalityFormat5(stream).read(loaded.plug), 0);
+        }
+        findFieldCodec(loaded.plug, NETWORK_DIALLING_PLAN)->setValue(3);
+        ErrorList alone;
+        EXPECT_EQ(loaded.personality.validate(&alone), 1) << listed(alone);
+
+        {
+            FileStream stream(templates_ / kNetworkTemplateName, false);
+            ASSERT_EQ(NetworkFormat3(stream).read(loaded.plug), 0);
+        }
+        for (CodePlugPart* part : {loaded.plug.commonPart(), loaded.plug.networkPart(), loaded.plug.personalityPart()}) {
+            setPartPresent(1, part);
+            part->setValid(1);
+        }
+        ErrorList together;
+        EXPECT_EQ(loaded.network.validate(&together), 1) << listed(together);
+        EXPECT_EQ(loaded.common.validate(&together), 1) << listed(together);
+        EXPECT_EQ(loaded.personality.validate(&together), 1) << listed(together);
+        // The plan's frequencies stay on a raster whichever base the user picks.
+        FieldCodec& base = *findFieldCodec(loaded.plug, RADIO_FREQUENCY_BASE);
+        for (std::int32_t value : kAcceptedBases) EXPECT_EQ(base.checkValue(value, 0), ResultValid) << value;
+        DependencyList.clear();
     }
 }
 

@@ -308,6 +308,36 @@ TEST_F(ShortformDiallingTableTest, MisusedRowsAndColumnsAreInternalErrors) {
     EXPECT_EQ(line([&] { table.packedLength(17); }), 1365);
 }
 
+TEST_F(ShortformDiallingTableTest, EntryCodecsReadAndStoreTheEntryAsItStands) {
+    set(NETWORK_DIALLING_PLAN, 0);
+    table.setTextAt("201300195", 3, 2);
+    ShortformDiallingTable::EntryCodecs codecs = table.entryCodecs(3);
+    EXPECT_EQ(&codecs.flag, table.element(3, 1)) << "one codec for the flag cell";
+    std::int32_t prefix = 0, ident = 0, unit = 0;
+    codecs.prefix.getValue(prefix);
+    codecs.ident.getValue(ident);
+    codecs.unit.getValue(unit);
+    EXPECT_EQ(prefix, 201);
+    EXPECT_EQ(ident, 3001);
+    EXPECT_EQ(unit, 95);
+    // Stored as given: an empty entry with flag 1 keeps its erased bytes,
+    // where setValueAt would store the empty form of the new flag.
+    const std::uint16_t at = ShortformDiallingTable::kFirstEntryByte;
+    table.setTextAt("", 0, 2);
+    ASSERT_EQ(byte(at + 1), 0xFF);
+    table.entryCodecs(0).flag.setValue(1);
+    EXPECT_EQ(byte(at), 0xFF);
+    EXPECT_EQ(byte(at + 1), 0xFF);
+    for (std::int32_t entry : {-1, ShortformDiallingTable::kEntries}) {
+        try {
+            table.entryCodecs(entry);
+            ADD_FAILURE() << entry;
+        } catch (const FatalErrorRaised& raised) {
+            EXPECT_EQ(raised.line, 1070);
+        }
+    }
+}
+
 TEST_F(ShortformDiallingTableTest, ValidTableOfAStoredSetOfEntries) {
     set(NETWORK_DIALLING_PLAN, 0);
     set(TWO_THREE_DIGIT_GROUP_DIAL, 0);
