@@ -30,6 +30,8 @@ constexpr int kHighestComIndex = 3;
 constexpr int kNoPortMessage = 13;
 constexpr int kLanguageFileMessage = 14;
 constexpr int kFallbackMessage = 119;
+constexpr int kExitTitleMessage = 0;
+constexpr int kExitQuestionMessage = 9;
 constexpr const char* kExitWithoutTableQuestion = "\nEnd the program?";
 
 // The prompt of that name anywhere below description.
@@ -116,6 +118,7 @@ int switchLanguage(const char* requested) {
         return 0;
     }
     app->setDefaultStorage(std::move(storage));
+    app->setLanguage(code);
     if (fellBack) askMessage(kFallbackMessage, 0);
 
     MainWindow* added = window.get();
@@ -145,12 +148,14 @@ int probeComPort(int index) {
 
 int confirmExit() {
     bool end;
-    if (messageTable() == nullptr) {
+    // A table that lacks the exit question must not keep the program from ending.
+    const MessageTable* table = messageTable();
+    if (table == nullptr || !table->text(kExitQuestionMessage)) {
         MessagePresenter* presenter = messagePresenter();
         end = presenter == nullptr ||
               presenter->showBox("", std::string(kNoLanguageText) + kExitWithoutTableQuestion, true);
     } else {
-        end = showMessage(0, 9, 1) != 0;
+        end = showMessage(kExitTitleMessage, kExitQuestionMessage, 1) != 0;
     }
     return end ? ui::kAnswerEnd : ui::kAnswerContinue;
 }

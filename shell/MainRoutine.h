@@ -43,7 +43,8 @@ bool carriesProgramVersion(const ui::StorageFile& storage);
 int probeComPort(int index);
 
 // The window manager's answer to an exit request: 1000 ends the program,
-// -7 goes on. Without a message table a plain question still offers a way out.
+// -7 goes on. Without a message table, or with one that lacks message 9, a
+// plain question still offers a way out.
 int confirmExit();
 
 // Takes events and hands them to the window manager until it answers end

@@ -82,6 +82,8 @@ int askStartupPassword(std::unique_ptr<PasswordWindow> window, const PasswordFie
             break;
         }
         askMessage(tries < kTries ? kWrongAnswerMessage : kRefusedMessage, 0);
+        // The box runs events of its own: the window may have gone meanwhile.
+        if (!app->windows().isManaged(&shown)) break;
         shown.clearTypedPassword();
     }
     if (app->windows().isManaged(&shown)) app->windows().remove(shown);

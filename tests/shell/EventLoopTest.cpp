@@ -84,6 +84,18 @@ TEST(ConfirmExit, WithoutAMessageTableTheProgramCanStillBeEnded) {
     EXPECT_EQ(presenter.boxes[0].text.rfind(kNoLanguageText, 0), 0u) << presenter.boxes[0].text;
 }
 
+TEST(ConfirmExit, TableWithoutTheExitQuestionStillLetsTheProgramEnd) {
+    RecordingPresenter presenter;
+    NumberedMessageTable table;
+    table.texts.erase(9);
+    presenter.answer(true);
+    EXPECT_EQ(confirmExit(), ui::kAnswerEnd);
+    presenter.answer(false);
+    EXPECT_EQ(confirmExit(), ui::kAnswerContinue);
+    ASSERT_EQ(presenter.boxes.size(), 2u);
+    EXPECT_TRUE(presenter.boxes[0].question);
+}
+
 TEST(ConfirmExit, AnswersByTheExitQuestion) {
     RecordingPresenter presenter;
     NumberedMessageTable table;

@@ -37,6 +37,7 @@ protected:
     void expectEnglishStays() {
         EXPECT_EQ(CurrentMainWindow, english);
         EXPECT_EQ(CurrentLanguage, "en");
+        EXPECT_EQ(screen.application().language(), "en");
         EXPECT_EQ(messageTable(), english->messageTable());
         EXPECT_EQ(screen.application().defaultStorage(), englishStorage);
         EXPECT_EQ(screen.windows().screenWindow(), english);
@@ -62,6 +63,7 @@ TEST_F(LanguageChangeTest, NewMainWindowTakesOverTheOldOnesState) {
     MainWindow* german = CurrentMainWindow;
     ASSERT_NE(german, english);
     EXPECT_EQ(CurrentLanguage, "de");
+    EXPECT_EQ(screen.application().language(), "de") << "the framework names the language in use";
     EXPECT_EQ(german->modified, 1);
     EXPECT_EQ(german->sourceIsRadio, 1);
     EXPECT_EQ(german->find("WFD_NETWORK_SOURCE")->text(), "fleet.net");
@@ -98,6 +100,7 @@ TEST_F(LanguageChangeTest, DataFileWithoutTheMainWindowLeavesTheRunningWindow) {
 TEST_F(LanguageChangeTest, MissingDataFileFallsBackToEnglish) {
     ASSERT_EQ(switchLanguage("de"), 1);
     EXPECT_EQ(CurrentLanguage, "en");
+    EXPECT_EQ(screen.application().language(), "en");
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(presenter.boxes[0].text, englishMessage(119));
 }

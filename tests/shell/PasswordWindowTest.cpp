@@ -129,6 +129,39 @@ TEST_F(PasswordCheckTest, WindowClosedUnderTheCheckIsRefusedAndNeverRead) {
     EXPECT_TRUE(presenter.boxes.empty());
 }
 
+// Closes the password window while a wrong-answer box is up, as an event
+// taken by the box's own loop could.
+class ClosingBoxPresenter : public RecordingPresenter {
+public:
+    explicit ClosingBoxPresenter(ui::HeadlessScreen& screen) : screen_(screen) {}
+    bool showBox(const std::string& title, const std::string& text, bool question) override {
+        bool answer = RecordingPresenter::showBox(title, text, question);
+        if (ui::Object* window = screen_.find("W_PASSWORD")) {
+            Event close(ui::event::close);
+            close.target = window;
+            screen_.windows().dispatch(close);
+        }
+        return answer;
+    }
+
+private:
+    ui::HeadlessScreen& screen_;
+};
+
+TEST_F(PasswordCheckTest, WindowClosedWhileAWrongAnswerIsShownIsRefusedAndNeverRead) {
+    ClosingBoxPresenter closing(screen);
+    type("wrong");
+    enter();
+    // OK of another window, then the right password: neither may reach the
+    // closed window's field.
+    screen.display().queueInput(Event(10000));
+    type("Secret");
+    enter();
+    EXPECT_EQ(check(), 0);
+    EXPECT_EQ(texts(closing), (std::vector<std::string>{"message 137"}));
+    EXPECT_EQ(screen.find("W_PASSWORD"), nullptr);
+}
+
 TEST_F(PasswordCheckTest, InputEndingDuringTheCheckRefuses) {
     type("Secr");
     EXPECT_EQ(check(), 0);
