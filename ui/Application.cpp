@@ -40,11 +40,14 @@ std::unique_ptr<StorageFile> Application::openStorage(const std::string& fileNam
 std::vector<std::string> Application::searchPath() const { return platform::searchPath(); }
 
 void Application::redraw() {
+    if (drawing_) return;
+    drawing_ = true;
     if (grid_.columns() != display_.columns() || grid_.rows() != display_.rows()) {
         grid_.resize(display_.columns(), display_.rows());
     }
     windows_.draw(grid_, events_.pointerImage() == kPointerImageWait);
     display_.present(grid_);
+    drawing_ = false;
 }
 
 int Application::dispatchPending() {

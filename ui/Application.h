@@ -48,7 +48,8 @@ public:
     // The current directory and the program directory.
     std::vector<std::string> searchPath() const;
 
-    // Draws every window into the grid and shows it.
+    // Draws every window into the grid and shows it. A redraw asked for
+    // while one is drawing (by a field's row request, say) is not started.
     void redraw();
     const CellGrid& grid() const { return grid_; }
 
@@ -67,6 +68,7 @@ private:
     CellGrid grid_;
     std::string language_;
     Application* previous_;
+    bool drawing_ = false;
 };
 
 // Sends a pointer image to the mouse device of the current application.

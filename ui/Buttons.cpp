@@ -22,11 +22,11 @@ bool isPress(const Event& e) {
 
 Prompt::Prompt(std::string text) : Object("UIW_PROMPT", classIdOf("UIW_PROMPT")) { setText(std::move(text)); }
 
-int Prompt::naturalWidth() const { return std::max(captionWidth(text()), 1); }
+int Prompt::naturalWidth() const { return std::max(captionWidth(caption()), 1); }
 
 void Prompt::draw(CellGrid& grid, Rect area) {
     markArea(area);
-    grid.caption(area.x, area.y, text(), isSelectable() ? Attribute::normal : Attribute::disabled);
+    grid.caption(area.x, area.y, caption(), isSelectable() ? Attribute::normal : Attribute::disabled);
 }
 
 Button::Button(std::string text, int value) : Object("UIW_BUTTON", classIdOf("UIW_BUTTON")), value_(value) {
@@ -38,7 +38,7 @@ void Button::load(const ObjectDescription& description) {
     default_ = description.property("default") == "1";
 }
 
-int Button::naturalWidth() const { return captionWidth(text()) + 4; }
+int Button::naturalWidth() const { return captionWidth(caption()) + 4; }
 
 void Button::press() {
     if (!isSelectable()) return;
@@ -58,7 +58,7 @@ void Button::draw(CellGrid& grid, Rect area) {
     markArea(area);
     Attribute attribute = fieldAttribute(*this);
     int x = grid.text(area.x, area.y, "[ ", attribute);
-    x = grid.caption(x, area.y, text(), attribute);
+    x = grid.caption(x, area.y, caption(), attribute);
     grid.text(x, area.y, " ]", attribute);
 }
 
@@ -69,7 +69,7 @@ void CheckBox::load(const ObjectDescription& description) {
     value_ = std::atoi(description.property("value", "0").c_str());
 }
 
-int CheckBox::naturalWidth() const { return captionWidth(text()) + 4; }
+int CheckBox::naturalWidth() const { return captionWidth(caption()) + 4; }
 
 void CheckBox::toggle() {
     if (!isSelectable() || isViewOnly()) return;
@@ -89,7 +89,7 @@ void CheckBox::draw(CellGrid& grid, Rect area) {
     markArea(area);
     Attribute attribute = fieldAttribute(*this);
     int x = grid.text(area.x, area.y, checked_ ? "[X] " : "[ ] ", attribute);
-    grid.caption(x, area.y, text(), attribute);
+    grid.caption(x, area.y, caption(), attribute);
 }
 
 RadioButton::RadioButton(std::string text) : Object("UIW_RADIO_BUTTON", classIdOf("UIW_RADIO_BUTTON")) {
@@ -101,7 +101,7 @@ void RadioButton::load(const ObjectDescription& description) {
     value_ = std::atoi(description.property("value", "0").c_str());
 }
 
-int RadioButton::naturalWidth() const { return captionWidth(text()) + 4; }
+int RadioButton::naturalWidth() const { return captionWidth(caption()) + 4; }
 
 void RadioButton::select() {
     if (!isSelectable() || isViewOnly()) return;
@@ -131,7 +131,7 @@ void RadioButton::draw(CellGrid& grid, Rect area) {
                           : (isCurrent() && parent() != nullptr && parent()->isCurrent()) ? Attribute::current
                                                                                           : Attribute::normal;
     int x = grid.text(area.x, area.y, checked_ ? "(*) " : "( ) ", attribute);
-    grid.caption(x, area.y, text(), attribute);
+    grid.caption(x, area.y, caption(), attribute);
 }
 
 Group::Group(std::string text) : Object("UIW_GROUP", classIdOf("UIW_GROUP")) { setText(std::move(text)); }
@@ -190,7 +190,7 @@ int Group::event(const Event& e) {
 }
 
 int Group::naturalWidth() const {
-    int widest = captionWidth(text()) + 4;
+    int widest = captionWidth(caption()) + 4;
     for (const auto& child : children()) widest = std::max(widest, child->region().x + child->width() + 2);
     return widest;
 }
@@ -212,7 +212,7 @@ void Group::draw(CellGrid& grid, Rect area) {
         grid.frame(area);
         if (!text().empty()) {
             int x = grid.text(area.x + 2, area.y, " ", Attribute::frame);
-            x = grid.caption(x, area.y, text(), isSelectable() ? Attribute::frame : Attribute::disabled);
+            x = grid.caption(x, area.y, caption(), isSelectable() ? Attribute::frame : Attribute::disabled);
             grid.text(x, area.y, " ", Attribute::frame);
         }
     }

@@ -116,7 +116,7 @@ void VtList::draw(CellGrid& grid, Rect area) {
                                                              : Attribute::normal;
         item->markArea(Rect{area.x, area.y + row, area.width, 1});
         grid.text(area.x, area.y + row, isCurrentItem ? ">" : " ", attribute);
-        grid.text(area.x + 1, area.y + row, plainCaption(item->text()), attribute);
+        grid.text(area.x + 1, area.y + row, plainCaption(item->caption()), attribute);
     }
     if (top_ > 0) grid.put(area.right() - 1, area.y, '^');
     if (top_ + area.height < n) grid.put(area.right() - 1, area.bottom() - 1, 'v');
@@ -126,7 +126,7 @@ ComboBox::ComboBox() : Object("UIW_COMBO_BOX", classIdOf("UIW_COMBO_BOX")) {}
 
 std::vector<Object*> ComboBox::items() const { return childList(*this); }
 
-std::string ComboBox::text() const { return current() != nullptr ? plainCaption(current()->text()) : std::string(); }
+std::string ComboBox::text() const { return current() != nullptr ? plainCaption(current()->caption()) : std::string(); }
 
 Object& ComboBox::add(std::unique_ptr<Object> child) {
     Object& added = Object::add(std::move(child));

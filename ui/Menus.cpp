@@ -53,7 +53,7 @@ void PullDownMenu::draw(CellGrid& grid, Rect area) {
     for (PullDownItem* item : items()) {
         columns_.push_back(x);
         Attribute attribute = item->isSelectable() ? Attribute::menuBar : Attribute::disabled;
-        x = grid.caption(x, area.y, item->text(), attribute) + 2;
+        x = grid.caption(x, area.y, item->caption(), attribute) + 2;
     }
 }
 
@@ -61,7 +61,7 @@ PullDownItem* PullDownMenu::itemAt(Point point) const {
     if (point.y != screenArea().y) return nullptr;
     std::vector<PullDownItem*> list = items();
     for (std::size_t i = 0; i < list.size() && i < columns_.size(); ++i) {
-        int width = static_cast<int>(plainCaption(list[i]->text()).size());
+        int width = static_cast<int>(plainCaption(list[i]->caption()).size());
         if (point.x >= columns_[i] - 1 && point.x <= columns_[i] + width) return list[i];
     }
     return nullptr;

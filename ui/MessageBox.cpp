@@ -32,16 +32,6 @@ std::vector<std::string> boxLines(const std::string& text) {
     return lines;
 }
 
-// A caption shown as it stands: "&" is no hot-letter marker here.
-std::string literalCaption(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '&') out.push_back('&');
-        out.push_back(c);
-    }
-    return out;
-}
-
 }  // namespace
 
 MessageBoxWindow::MessageBoxWindow(const std::string& title, const std::string& text, unsigned buttons,
@@ -56,7 +46,7 @@ MessageBoxWindow::MessageBoxWindow(const std::string& title, const std::string& 
     int rows = static_cast<int>(lines.size());
     setClientSize(width, rows + 3);
     for (int i = 0; i < rows; ++i) {
-        auto prompt = std::make_unique<Prompt>(literalCaption(lines[static_cast<std::size_t>(i)]));
+        auto prompt = std::make_unique<Prompt>(lines[static_cast<std::size_t>(i)]);
         prompt->setRegion(Rect{2, i + 1, 0, 0});
         add(std::move(prompt));
     }

@@ -226,7 +226,7 @@ void SpinControl::entered() {
 
 int SpinControl::event(const Event& e) {
     Object* f = field();
-    if (f == nullptr) return event::unknown;
+    if (f == nullptr || e.type == event::redisplay) return Object::event(e);
     if (e.isKey(Key::up) || e.isKey(Key::down)) {
         f->information(e.isKey(Key::up) ? kStepUpRequest : kStepDownRequest, 0);
         return e.type;

@@ -26,7 +26,26 @@ void Object::flagsChanged() {
     if (!isSelectable() && parent_ != nullptr && parent_->current_ == this) parent_->makeCurrent(nullptr);
 }
 
-void Object::setText(std::string text) { text_ = std::move(text); }
+void Object::setText(std::string text) {
+    text_ = std::move(text);
+    literal_ = true;
+}
+
+void Object::setCaption(std::string caption) {
+    setText(std::move(caption));
+    literal_ = false;
+}
+
+std::string Object::caption() const {
+    std::string shown = text();
+    if (!literal_) return shown;
+    std::string marked;
+    for (char c : shown) {
+        if (c == '&') marked.push_back('&');
+        marked.push_back(c);
+    }
+    return marked;
+}
 
 void Object::setStatus(unsigned bit, bool on) {
     if (on) {
@@ -129,6 +148,12 @@ void Object::makeCurrent(Object* child) {
 void Object::entered() { callUserFunction(Event(event::becameCurrent)); }
 
 int Object::event(const Event& event) {
+    if (event.type == event::redisplay) {
+        // Shown now: the program may block next (a radio transfer, a print
+        // job) and the screen must not wait for the event loop.
+        if (Application* app = Application::current()) app->redraw();
+        return event.type;
+    }
     if (current_ != nullptr) return current_->event(event);
     return event::unknown;
 }

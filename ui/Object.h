@@ -68,7 +68,13 @@ public:
     bool isCurrent() const { return (status_ & status::current) != 0; }
 
     virtual std::string text() const { return text_; }
+    // Text shown as it stands: an "&" in it is an "&".
     virtual void setText(std::string text);
+    // A caption as the storage file holds it, where "&" marks the hot
+    // letter and "&&" is a plain "&".
+    void setCaption(std::string caption);
+    // The text in caption form, for drawing and hot letters.
+    std::string caption() const;
 
     const std::string& helpContext() const { return help_; }
     void setHelpContext(std::string help) { help_ = std::move(help); }
@@ -156,6 +162,7 @@ private:
     unsigned flags_ = 0;
     unsigned status_ = 0;
     std::string text_;
+    bool literal_ = true;  // text_ came through setText, not setCaption
     std::string help_;
     UserFunction userFunction_ = nullptr;
     Object* parent_ = nullptr;

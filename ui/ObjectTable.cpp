@@ -102,7 +102,7 @@ std::unique_ptr<Object> ObjectTable::build(const ObjectDescription& description,
     object->setNumber(description.number);
     object->setRegion(Rect{description.x, description.y, description.width, description.height});
     object->setFlags(description.flags);
-    object->setText(description.text);
+    object->setCaption(description.text);
     object->setHelpContext(description.property("help"));
     const UserFunctionTable& functions = userFunctionTable();
     if (description.hasProperty("function")) {

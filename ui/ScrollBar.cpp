@@ -25,6 +25,13 @@ void ScrollBar::setValue(int value) {
     callUserFunction(Event(event::sliderMove, value));
 }
 
+void ScrollBar::moveTo(int value) {
+    int before = range_.value;
+    setValue(value);
+    // The user's move is done: the program takes the new value as a change.
+    if (range_.value != before) callUserFunction(Event(event::select, range_.value));
+}
+
 int ScrollBar::event(const Event& e) {
     if (e.type == event::scrollRange && e.data != nullptr) {
         setRange(*static_cast<const ScrollRange*>(e.data));
@@ -37,12 +44,12 @@ int ScrollBar::event(const Event& e) {
             case Key::down: case Key::right: step = range_.smallStep; break;
             case Key::pageUp: step = -range_.largeStep; break;
             case Key::pageDown: step = range_.largeStep; break;
-            case Key::home: setValue(range_.minimum); return e.type;
-            case Key::end: setValue(range_.maximum); return e.type;
+            case Key::home: moveTo(range_.minimum); return e.type;
+            case Key::end: moveTo(range_.maximum); return e.type;
             default: break;
         }
         if (step != 0) {
-            setValue(range_.value + step);
+            moveTo(range_.value + step);
             return e.type;
         }
     }
@@ -53,8 +60,8 @@ int ScrollBar::event(const Event& e) {
         int offset = vertical_ ? e.position.y - area.y : e.position.x - area.x;
         int span = std::max(range_.maximum - range_.minimum, 1);
         int thumb = length > 1 ? (range_.value - range_.minimum) * (length - 1) / span : 0;
-        if (offset < thumb) setValue(range_.value - range_.largeStep);
-        if (offset > thumb) setValue(range_.value + range_.largeStep);
+        if (offset < thumb) moveTo(range_.value - range_.largeStep);
+        if (offset > thumb) moveTo(range_.value + range_.largeStep);
         return e.type;
     }
     return Object::event(e);

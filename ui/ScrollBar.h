@@ -12,6 +12,8 @@ public:
     explicit ScrollBar(bool vertical = true);
     int value() const { return range_.value; }
     // Clamped into the range; tells the user function (1004) when it moved.
+    // A move by the user (a key or a click) then tells it 1002 as well, the
+    // change that the program takes; a value set by the program does not.
     void setValue(int value);
     const ScrollRange& range() const { return range_; }
     void setRange(const ScrollRange& range);
@@ -27,6 +29,7 @@ protected:
     int naturalHeight() const override { return vertical_ ? 5 : 1; }
 
 private:
+    void moveTo(int value);
     ScrollRange range_{0, 0, 100, 10, 1};
     bool vertical_;
 };

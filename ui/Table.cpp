@@ -112,7 +112,7 @@ void Table::moveCell(int step) {
 }
 
 int Table::event(const Event& e) {
-    if (record_ == nullptr) return Object::event(e);
+    if (record_ == nullptr || e.type == event::redisplay) return Object::event(e);
     if (e.type == event::fieldExit) {
         if (Object* cell = currentCell()) cell->event(e);
         return e.type;
@@ -176,7 +176,7 @@ void Table::draw(CellGrid& grid, Rect area) {
         int nextX = 0;
         for (const auto& caption : columnHeader_->children()) {
             int x = index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)]->region().x : nextX;
-            grid.caption(area.x + label + x, area.y, caption->text(), Attribute::title);
+            grid.caption(area.x + label + x, area.y, caption->caption(), Attribute::title);
             nextX = x + caption->width() + 1;
             ++index;
         }

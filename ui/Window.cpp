@@ -244,6 +244,8 @@ int Window::event(const Event& e) {
         case event::restore:
             setMinimized(false);
             return e.type;
+        case event::redisplay:
+            return Object::event(e);
         default:
             break;
     }
@@ -268,7 +270,7 @@ int Window::handleKey(const Event& e) {
         }
         char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(e.character)));
         for (PullDownItem* item : items) {
-            if (item->isSelectable() && hotLetter(item->text()) == letter) {
+            if (item->isSelectable() && hotLetter(item->caption()) == letter) {
                 openMenu(item);
                 return e.type;
             }
@@ -405,7 +407,7 @@ int Window::handleMenuKey(const Event& e) {
     } else if (e.character != 0) {
         char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(e.character)));
         for (MenuItem* entry : openItem_->items()) {
-            if (entry->isSelectable() && hotLetter(entry->text()) == letter) {
+            if (entry->isSelectable() && hotLetter(entry->caption()) == letter) {
                 closeMenu();
                 entry->choose();
                 break;
@@ -504,7 +506,7 @@ void Window::draw(CellGrid& grid, Rect area) {
 void Window::drawOpenMenu(CellGrid& grid) {
     std::vector<MenuItem*> entries = openItem_->items();
     int widest = 8;
-    for (MenuItem* entry : entries) widest = std::max(widest, static_cast<int>(plainCaption(entry->text()).size()));
+    for (MenuItem* entry : entries) widest = std::max(widest, static_cast<int>(plainCaption(entry->caption()).size()));
     auto* bar = menu_;
     int x = bar != nullptr ? bar->itemColumn(*static_cast<PullDownItem*>(openItem_)) - 1 : screenArea().x;
     int y = bar != nullptr ? bar->screenArea().y + 1 : screenArea().y + 1;
@@ -521,7 +523,7 @@ void Window::drawOpenMenu(CellGrid& grid) {
         Rect line{popupArea_.x + 1, row, popupArea_.width - 2, 1};
         entries[i]->markArea(line);
         grid.fill(line, ' ', attribute == Attribute::current ? Attribute::current : Attribute::normal);
-        grid.caption(line.x + 1, row, entries[i]->text(), attribute);
+        grid.caption(line.x + 1, row, entries[i]->caption(), attribute);
     }
 }
 

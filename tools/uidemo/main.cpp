@@ -1,7 +1,9 @@
 // Tries the framework in a real terminal: a main window with a menu, a form
-// opened as a child window, message boxes and the busy pointer.
+// opened as a child window, message boxes, the busy pointer and a fatal
+// error.
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,7 @@ constexpr int kOpenForm = 20001;
 constexpr int kAskQuestion = 20002;
 constexpr int kToggleBusy = 20003;
 constexpr int kCloseFront = 20004;
+constexpr int kFatalError = 20005;
 constexpr int kExit = 20006;
 
 // Shows what the user typed or chose in the form's echo line.
@@ -72,6 +75,11 @@ public:
             case kCloseFront:
                 event(ui::Event(ui::event::closeCurrentChild));
                 return e.type;
+            case kFatalError:
+                // Ends as the program's fatal errors do: the box, then exit(),
+                // with the terminal put back by the display's exit handler.
+                ui::showFatalErrorWindow("uidemo, 1");
+                std::exit(-1);
             case kExit:
                 ui::Application::current()->events().put(ui::Event(ui::event::exitRequest));
                 return e.type;

@@ -14,7 +14,7 @@ namespace ui {
 namespace objectflag {
 inline constexpr unsigned border = 0x0004;         // drawn with a frame
 inline constexpr unsigned viewOnly = 0x0010;       // shown, never edited
-inline constexpr unsigned nonSelectable = 0x0020;  // greyed, never current
+inline constexpr unsigned nonSelectable = 0x0400;  // greyed, never current
 inline constexpr unsigned noCurrent = 0x0040;      // takes input but is never made current
 inline constexpr unsigned autoClear = 0x0800;      // typing replaces the whole text
 inline constexpr unsigned all = border | viewOnly | nonSelectable | noCurrent | autoClear;
