@@ -15,12 +15,16 @@ constexpr int kReadFailed = 3;
 constexpr int kWriteFailed = 4;
 constexpr int kSeekFailed = 7;
 
-// Opens a plain file for reading; a directory is no file to read.
+// Opens a plain file for reading. A directory, a pipe or a device is no
+// file to read; opening without waiting keeps a pipe without a writer from
+// hanging the program before that shows.
 std::FILE* openForReading(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return nullptr;
     }

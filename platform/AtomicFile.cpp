@@ -50,7 +50,8 @@ void syncDirectory(const fs::path& directory) {
 }  // namespace
 
 AtomicFile::AtomicFile(const fs::path& target) : target_(resolvedTarget(target)) {
-    if (target_.filename().empty()) {
+    // A directory is no file to replace: refused before anything is written.
+    if (target_.filename().empty() || isDirectory(target_)) {
         error_ = EISDIR;
         return;
     }

@@ -14,8 +14,9 @@ namespace platform {
 class AtomicFile {
 public:
     // Opens the temporary file. Fails (good() false) when the target's
-    // directory does not exist or cannot be written, or when the target
-    // exists but may not be written (a read-only file stays untouched).
+    // directory does not exist or cannot be written, when the target is a
+    // directory, or when the target exists but may not be written (a
+    // read-only file stays untouched).
     explicit AtomicFile(const std::filesystem::path& target);
     ~AtomicFile();   // discards an uncommitted file
     AtomicFile(const AtomicFile&) = delete;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "shell/Messages.h"
 #include "tests/platform/TemporaryDirectory.h"
@@ -91,6 +92,24 @@ TEST_F(FileStreamTest, MissingFileOrDirectoryCannotBeOpenedForReading) {
         EXPECT_EQ(stream.hasError(), 1) << path;
         EXPECT_EQ(lastError(), (Recorded{1, 1})) << path;
     }
+}
+
+TEST_F(FileStreamTest, APipeWithoutAWriterIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.per").c_str(), 0600), 0);
+    FileStream stream(dir / "pipe.per", false);
+    EXPECT_EQ(stream.hasError(), 1);
+    EXPECT_EQ(lastError(), (Recorded{1, 1}));
+}
+
+TEST_F(FileStreamTest, ADirectoryCannotBeOpenedForWriting) {
+    std::filesystem::create_directory(dir / "radio.dir");
+    FileStream stream(dir / "radio.dir", true);
+    EXPECT_EQ(lastError(), (Recorded{1, 1}));
+    EXPECT_EQ(stream.hasError(), 1);
+    EXPECT_EQ(stream.write("x", 1), 1);
+    EXPECT_NE(stream.commit(), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "radio.dir"));
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"radio.dir"});
 }
 
 TEST_F(FileStreamTest, SeekMovesFromTheStartAndRefusesNegativePositions) {

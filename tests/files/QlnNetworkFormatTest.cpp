@@ -259,3 +259,43 @@ TEST_F(QlnFileTest, CheckIsTheSumMinus55) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cell of the four tables that the QLN read does not name keeps its
+// value, and so do the image bytes behind them.
+TEST_F(QlnFileTest, ReadLeavesEveryTableCellItDoesNotNameAsItWas) {
+    for (unsigned seed = 0; seed < 8; ++seed) {
+        PartedPlug plug;
+        std::mt19937 random(seed + 40);
+        fillRandomImage(plug, random);
+        NetworkPart& part = plug.network;
+        CodePlugTable* tables[] = {&part.preferentialNdd(), &part.controlChannelList(), &part.accessAuthorisation(),
+                                   &part.channelFrequencyPlan()};
+        std::vector<std::int32_t> before;
+        for (CodePlugTable* table : tables)
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) before.push_back(cellOf(*table, row, column));
+        const std::vector<std::uint8_t> imageBefore = plug.imageBytes();
+
+        MemoryStream stream(handMadeFile());
+        QlnNetworkFormat format(stream);
+        ASSERT_EQ(format.read(plug.plug), 0);
+
+        std::size_t i = 0;
+        for (CodePlugTable* table : tables)
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column, ++i) {
+                    const bool named = row == 0 && (table == &part.channelFrequencyPlan() ||
+                                                    table == &part.controlChannelList());
+                    if (!named) {
+                        EXPECT_EQ(cellOf(*table, row, column), before[i]) << seed << " " << row << " " << column;
+                    }
+                }
+        // Rows 1..14 of the channel plan, 6 bytes each from image byte 309.
+        const std::vector<std::uint8_t> imageAfter = plug.imageBytes();
+        EXPECT_TRUE(std::equal(imageAfter.begin() + 315, imageAfter.begin() + 399, imageBefore.begin() + 315)) << seed;
+    }
+}
+
+}  // namespace

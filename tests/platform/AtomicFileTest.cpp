@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <string>
 
@@ -84,6 +86,21 @@ TEST_F(AtomicFileTest, MissingDirectoryCannotBeOpened) {
     EXPECT_FALSE(file.commit());
 }
 
+TEST_F(AtomicFileTest, ADirectoryIsNoTargetAndNothingIsWrittenBesideIt) {
+    std::filesystem::create_directory(dir / "radio.dir");
+    std::filesystem::create_directory_symlink(dir / "radio.dir", dir / "link.dir");
+    for (const char* name : {"radio.dir", "link.dir"}) {
+        AtomicFile file(dir / name);
+        EXPECT_FALSE(file.good()) << name;
+        EXPECT_EQ(file.error(), EISDIR) << name;
+        EXPECT_FALSE(file.commit()) << name;
+    }
+    std::vector<std::string> names = dir.names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"link.dir", "radio.dir"}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "radio.dir"));
+}
+
 TEST_F(AtomicFileTest, ReadOnlyTargetIsRefusedAndKept) {
     writeWholeFile(target, "protected");
     std::filesystem::permissions(target, std::filesystem::perms::owner_read);
@@ -106,12 +123,13 @@ TEST_F(AtomicFileTest, ReplacementKeepsThePermissionsOfTheOldFile) {
 }
 
 TEST_F(AtomicFileTest, FailedRenameRemovesTheTemporaryFile) {
-    // A directory in the target's place: everything writes, the rename fails.
+    // A directory takes the target's place after the opening: everything
+    // writes, the rename fails.
+    AtomicFile file(target);
+    ASSERT_TRUE(file.good());
     std::filesystem::create_directory(target);
     std::filesystem::path inside = target / "keep";
     writeWholeFile(inside, "kept");
-    AtomicFile file(target);
-    ASSERT_TRUE(file.good());
     ASSERT_TRUE(writeText(file, "data"));
     EXPECT_FALSE(file.commit());
     EXPECT_FALSE(file.committed());
