@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "files/FileStream.h"
 #include "files/NetworkFormats.h"
 #include "files/PersonalityFormats.h"
+#include "files/PersonalityLayouts.h"
 #include "files/QlnNetworkFormat.h"
 #include "model/ErrorList.h"
 #include "model/CodePlugParts.h"
@@ -312,6 +315,73 @@ TEST_F(TemplateTest, ModelWithoutItsTemplateSaysSo) {
     EXPECT_FALSE(newCodePlugFromTemplate(plug.plug, code, EditionMode::Dealer, hooks));
     EXPECT_TRUE(errorIs(1, 6));
     EXPECT_TRUE(hooks.loads.empty());
+}
+
+// A template whose block and sum are sound passes the probe; its dial
+// strings are only refused by the read, which must then leave the working
+// copy, the loaded step and the modified flag exactly as they were.
+TEST_F(TemplateTest, ModelTemplateThatProbesButFailsToReadChangesNothing) {
+    const std::uint16_t code = modelRecords()[0].modelCode;
+    const auto dialItem = std::find_if(personalityFileItems().begin(), personalityFileItems().end(),
+                                       [](const PersonalityFileItem& item) {
+                                           return item.source == PersonalitySource::DialStrings;
+                                       });
+    ASSERT_NE(dialItem, personalityFileItems().end());
+    const auto firstDialSlot = static_cast<std::size_t>(dialItem->offsetIn(PersonalityLayout::Layout5));
+    std::vector<std::uint8_t> sound;
+    {
+        std::ifstream in(templates_ / modelFileName(code), std::ios::binary);
+        sound.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_EQ(sound.size(), personalityLayoutShape(PersonalityLayout::Layout5).blockSize);
+
+    struct Damage {
+        const char* name;
+        void (*apply)(std::vector<std::uint8_t>& block, std::size_t slot);
+    };
+    const Damage damages[] = {
+        {"dial slot without its NUL",
+         [](auto& b, std::size_t slot) { std::fill_n(b.begin() + slot, kDialSlotSize, '1'); }},
+        {"dial string with a letter", [](auto& b, std::size_t slot) { b[slot] = 'A'; }},
+    };
+    struct Edition {
+        EditionMode mode;
+        Texts boxesBeforeTheReport;
+    };
+    const Edition editions[] = {{EditionMode::Dealer, {"message 4"}}, {EditionMode::Network, {}}};
+    std::mt19937 random(8);
+    fillRandomImage(plug, random);
+    const std::vector<std::uint8_t> before = plug.imageBytes();
+    for (const Damage& damage : damages) {
+        std::vector<std::uint8_t> block = sound;
+        damage.apply(block, firstDialSlot);
+        block.back() = PersonalityFormat5::blockSum(block);
+        {
+            std::ofstream out(directory_ / modelFileName(code), std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
+        }
+        {
+            FileStream stream(directory_ / modelFileName(code), false);
+            ASSERT_EQ(PersonalityFormat5::probe(stream), 1) << damage.name;
+        }
+        for (const Edition& edition : editions) {
+            SCOPED_TRACE(::testing::Message() << damage.name << ", edition " << static_cast<int>(edition.mode));
+            hooks = RecordingHooks{};
+            hooks.modifiedFlag = true;
+            presenter.boxes.clear();
+            clearErrorRecord();
+            EXPECT_FALSE(newCodePlugFromTemplate(plug.plug, code, edition.mode, hooks));
+            EXPECT_TRUE(errorIs(6, 34));
+            Texts expected = edition.boxesBeforeTheReport;
+            expected.push_back("message " + std::to_string(codeMessage(34)));
+            EXPECT_EQ(boxTexts(), expected);
+            EXPECT_EQ(presenter.boxes.back().title, "message " + std::to_string(categoryMessage(6)));
+            EXPECT_EQ(plug.imageBytes(), before);
+            EXPECT_TRUE(hooks.loads.empty());
+            EXPECT_TRUE(hooks.modifiedFlag);
+            EXPECT_EQ(hooks.clears, 0);
+        }
+    }
 }
 
 }  // namespace
