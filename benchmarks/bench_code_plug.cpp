@@ -4,15 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
-
+#include "benchmarks/FilledTables.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/CodePlugTable.h"
 #include "model/ErrorList.h"
 #include "model/FrequencyCodecs.h"
 #include "model/LinkedFields.h"
-#include "model/ShortFormDigitStore.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
@@ -40,61 +38,7 @@ struct FullCodePlug {
         set(CONVENTIONAL_MODE_INHIBIT, 1);
         set(TWO_THREE_DIGIT_GROUP_DIAL, 1);
 
-        NetworkPart& network = parts.network();
-        CodePlugTable& ndd = network.preferentialNdd();
-        for (std::int32_t row = 0; row < ndd.rows(); ++row) {
-            ndd.setValueAt(row + 1, row, 0);
-            ndd.setValueAt(9, row, 1);
-            ndd.setValueAt(row * 7, row, 2);
-        }
-        ndd.setRowCount(ndd.rows());
-        CodePlugTable& control = network.controlChannelList();
-        for (std::int32_t row = 0; row < control.rows(); ++row) control.setValueAt(10 + row * 30, row, 0);
-        control.setRowCount(control.rows());
-        CodePlugTable& access = network.accessAuthorisation();
-        for (std::int32_t row = 0; row < access.rows(); ++row) {
-            access.setValueAt(1, row, 1);
-            access.setValueAt(row, row, 0);
-        }
-        access.setRowCount(access.rows());
-        CodePlugTable& plan = network.channelFrequencyPlan();
-        for (std::int32_t row = 0; row < plan.rows(); ++row) {
-            plan.setValueAt(row, row, 0);
-            plan.setValueAt(505'000'000 + row * 100'000, row, 1);
-            plan.setValueAt(515'000'000 + row * 100'000, row, 2);
-        }
-        plan.setRowCount(plan.rows());
-
-        PersonalityPart& personality = parts.personality();
-        CodePlugTable& groups = personality.ownGroupNumbers();
-        for (std::int32_t row = 0; row < groups.rows(); ++row) {
-            groups.setValueAt(200 + row, row, 0);
-            groups.setValueAt(2001 + row, row, 1);
-            groups.setValueAt(900 + row, row, 2);
-        }
-        groups.setRowCount(groups.rows());
-        CodePlugTable& lookup = personality.fiveDigitLookup();
-        for (std::int32_t row = 0; row < lookup.rows(); ++row) {
-            lookup.setValueAt(0, row, 1);
-            lookup.setValueAt(200 + row, row, 2);
-            lookup.setValueAt(2001 + row, row, 3);
-            lookup.setValueAt(200 + row, row, 0);
-        }
-        CodePlugTable& conventional = personality.conventionalPersonalities();
-        for (std::int32_t row = 0; row < conventional.rows(); ++row) {
-            conventional.setValueAt(505'000'000 + row * 25'000, row, 0);
-            conventional.setValueAt(506'000'000 + row * 25'000, row, 1);
-        }
-        constexpr std::int32_t kPersonalities = 4;  // they take the last short-form positions
-        conventional.setRowCount(kPersonalities);
-        ShortformDiallingTable& shortform = personality.shortformDialling();
-        ShortFormDigitStore store(*plug.image());
-        for (int i = 0; i < ShortFormDigitStore::kStrings - kPersonalities; ++i)
-            store.replace(i, std::string(10, static_cast<char>('1' + i % 9)));
-        for (std::int32_t entry = 0; entry < ShortformDiallingTable::kEntries - kPersonalities; ++entry) {
-            shortform.setValueAt(1, entry, 1);
-            shortform.setTextAt(("2002" + std::to_string(100 + entry) + "905").c_str(), entry, 2);
-        }
+        fillEveryTable(plug, parts.network().tables(), parts.personality().tables(), 1);
         // Every other field that its zero does not satisfy takes its lower limit.
         for (int pass = 0; pass < 3; ++pass)
             for (std::uint16_t id = 0; id < kNamedFieldCount; ++id) {

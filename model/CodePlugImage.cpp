@@ -60,6 +60,11 @@ std::uint8_t stretchChecksum(const CodePlugImage& image, std::uint16_t first, st
     return static_cast<std::uint8_t>(sum - 0x55);
 }
 
+void copyImageStretch(const CodePlugImage* from, CodePlugImage* to, std::uint16_t first, std::uint16_t end) {
+    if (!from || !to || from == to || end > kImageSize || first >= end) return;
+    std::memcpy(to->bytes + first, from->bytes + first, end - first);
+}
+
 void clearImage(CodePlugImage& image) {
     std::memset(image.bytes, 0x00, kImageSize);
     std::memset(image.bytes + kDigitStoreFirst, 0xFF, kDigitStoreErasedLength);

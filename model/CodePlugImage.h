@@ -55,6 +55,10 @@ inline constexpr ChecksumStretch kTrailerChecksum{965, 954, 965};
 // Bytes past the image are not counted.
 std::uint8_t stretchChecksum(const CodePlugImage& image, std::uint16_t first, std::uint16_t end);
 
+// The bytes [first, end) of one image into another; nothing when either is
+// missing, both are the same image or the stretch passes the image end.
+void copyImageStretch(const CodePlugImage* from, CodePlugImage* to, std::uint16_t first, std::uint16_t end);
+
 // All bytes 0x00, then the short-form digit store 840..951 0xFF; byte 952
 // stays 0x00 and no checksum is recomputed.
 void clearImage(CodePlugImage& image);

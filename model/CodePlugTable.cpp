@@ -47,14 +47,33 @@ int CodePlugTable::isValidAt(std::int32_t row, std::int32_t column, std::uint16_
 }
 
 int CodePlugTable::checkUsedCells(std::int32_t column, std::uint16_t report) {
+    return everyUsedCell(column, [&](std::int32_t row, std::int32_t c) {
+        return checkValueAt(cellValue(row, c), row, c, report) == ResultValid;
+    });
+}
+
+void CodePlugTable::listFailingCells(ErrorList* list) {
     const std::int32_t used = rowCount();
-    const std::int32_t first = column < 0 ? 0 : column;
-    const std::int32_t end = column < 0 ? columns_ : column + 1;
-    int valid = 1;
     for (std::int32_t row = 0; row < used; ++row)
-        for (std::int32_t c = first; c < end; ++c)
-            if (checkValueAt(cellValue(row, c), row, c, report) != ResultValid) valid = 0;
-    return valid;
+        for (std::int32_t column = 0; column < columns_; ++column)
+            if (!isValidAt(row, column, 0)) addError(fieldId(), 1, row, column, list);
+}
+
+void CodePlugTable::foldUsedCells(ResultFold& fold) {
+    const std::int32_t used = rowCount();
+    for (std::int32_t row = 0; row < used; ++row)
+        for (std::int32_t column = 0; column < columns_; ++column) {
+            std::int32_t value = 0;
+            getValueAt(value, row, column);
+            fold.add(checkValueAt(value, row, column, 0));
+        }
+}
+
+int CodePlugTable::usedElementsValid(std::int32_t column, std::uint16_t report) {
+    return everyUsedCell(column, [&](std::int32_t row, std::int32_t c) {
+        FieldCodec* cell = element(row, c);
+        return cell && cell->isValid(report);
+    });
 }
 
 int CodePlugTable::isColumnValid(std::int32_t column, std::uint16_t report) {

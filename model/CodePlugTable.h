@@ -11,6 +11,9 @@
 
 #include "model/FieldCodec.h"
 
+class ErrorList;
+class ResultFold;
+
 class CodePlugTable : public FieldCodec {
 public:
     CodePlugTable(CodePlug* owner, std::uint16_t offset, FieldId tableId, std::int32_t rows,
@@ -37,6 +40,12 @@ public:
     virtual void setRowCount(std::int32_t count);
     // The used rows; a stored count above the capacity reads as 0.
     virtual std::int32_t rowCount();
+
+    // Every failing cell of the used rows into the list, with its row and
+    // column, under the table's field id.
+    void listFailingCells(ErrorList* list);
+    // Every used cell through this table's checkValueAt, without report.
+    void foldUsedCells(ResultFold& fold);
 
     // Appends a copy of the last used row (the lower limits in an empty
     // table); 1 when the table stays valid with it, else the row is taken back.
@@ -74,6 +83,22 @@ protected:
     // Every cell of the used rows (of one column, or all for column -1)
     // through this table's checkValueAt; every cell is asked.
     int checkUsedCells(std::int32_t column, std::uint16_t report);
+    // The same cells through each element's own isValid, without the
+    // table's rules.
+    int usedElementsValid(std::int32_t column, std::uint16_t report);
+    // 1 when cellValid(row, column) holds for every cell of the used rows (of
+    // one column, or all for column -1); every cell is asked.
+    template <typename CellValid>
+    int everyUsedCell(std::int32_t column, CellValid cellValid) {
+        const std::int32_t used = rowCount();
+        const std::int32_t first = column < 0 ? 0 : column;
+        const std::int32_t end = column < 0 ? columns_ : column + 1;
+        int valid = 1;
+        for (std::int32_t row = 0; row < used; ++row)
+            for (std::int32_t c = first; c < end; ++c)
+                if (!cellValid(row, c)) valid = 0;
+        return valid;
+    }
 
 private:
     FieldCodec* count_ = nullptr;

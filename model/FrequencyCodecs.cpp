@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "model/CodePlug.h"
+#include "model/CodePlugTable.h"
 #include "model/ErrorList.h"
 #include "model/LinkedFields.h"
 #include "model/ModelTable.h"
@@ -198,6 +199,16 @@ void FrequencyCodec::copyFrom(const FrequencyCodec& source)
         to[1] = from[1];
     }
     cached_ = source.cached_;
+}
+
+void copyFrequencyColumns(CodePlugTable& to, const CodePlugTable& from, std::span<const std::int32_t> columns)
+{
+    for (std::int32_t row = 0; row < from.rows(); ++row)
+        for (std::int32_t column : columns) {
+            auto* target = dynamic_cast<FrequencyCodec*>(to.element(row, column));
+            auto* cached = dynamic_cast<const FrequencyCodec*>(from.element(row, column));
+            if (target && cached) target->copyFrom(*cached);
+        }
 }
 
 std::int32_t FixedBandFrequencyCodec::getLimits(std::int32_t& min, std::int32_t& max, std::int32_t& step,

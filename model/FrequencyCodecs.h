@@ -8,6 +8,7 @@
 // decode and encode move it between the cache and the image.
 
 #include <cstdint>
+#include <span>
 
 #include "model/FieldCodec.h"
 
@@ -74,6 +75,12 @@ protected:
     std::uint16_t selector_;
     std::int32_t cached_ = 0;
 };
+
+class CodePlugTable;
+
+// FrequencyCodec::copyFrom for every row of the frequency columns of two
+// tables of one kind: the source's stored words and cached values.
+void copyFrequencyColumns(CodePlugTable& to, const CodePlugTable& from, std::span<const std::int32_t> columns);
 
 // Row 0 of CHANNEL_FREQUENCY_PLAN: 63..901 MHz whatever the model.
 class FixedBandFrequencyCodec : public FrequencyCodec {

@@ -1,7 +1,5 @@
 #include "model/NetworkPart.h"
 
-#include <algorithm>
-
 #include "model/ErrorList.h"
 #include "model/FrequencyCodecs.h"
 
@@ -26,10 +24,7 @@ int NetworkPart::validate(ErrorList* list) {
     for (CodePlugTable* table : tables_.tables) {
         if (table->isValid(0)) continue;
         result = 0;
-        const std::int32_t used = table->rowCount();
-        for (std::int32_t row = 0; row < used; ++row)
-            for (std::int32_t column = 0; column < table->columns(); ++column)
-                if (!table->isValidAt(row, column, 0)) addError(table->fieldId(), 1, row, column, list);
+        table->listFailingCells(list);
     }
     if (!checksum_.isValid(0)) result = 0;
     return result;
@@ -39,15 +34,7 @@ ValidationResult NetworkPart::state() {
     refresh();
     ResultFold fold;
     fold.add(params_.state(0));
-    for (CodePlugTable* table : tables_.tables) {
-        const std::int32_t used = table->rowCount();
-        for (std::int32_t row = 0; row < used; ++row)
-            for (std::int32_t column = 0; column < table->columns(); ++column) {
-                std::int32_t value = 0;
-                table->getValueAt(value, row, column);
-                fold.add(table->checkValueAt(value, row, column, 0));
-            }
-    }
+    for (CodePlugTable* table : tables_.tables) table->foldUsedCells(fold);
     fold.add(checksum_.isValid(0) ? ResultValid : ResultInvalid);
     return fold.state();
 }
@@ -58,17 +45,8 @@ void NetworkPart::copyFrom(const CodePlugPart& source) {
     setPartPresent(from->present(), this);
     setValid(from->valid());
     params_.copyFrom(from->params_);
-    const CodePlugImage* fromImage = from->owner()->image();
-    CodePlugImage* toImage = owner()->image();
-    if (fromImage && toImage && fromImage != toImage)
-        std::copy(fromImage->bytes + kTablesFirst, fromImage->bytes + kTablesEnd, toImage->bytes + kTablesFirst);
-    const ChannelFrequencyPlanTable& plan = from->tables_.channelFrequencyPlan;
-    for (std::int32_t row = 0; row < plan.rows(); ++row)
-        for (std::int32_t column : kFrequencyColumns) {
-            auto* to = dynamic_cast<FrequencyCodec*>(tables_.channelFrequencyPlan.element(row, column));
-            auto* cached = dynamic_cast<const FrequencyCodec*>(plan.element(row, column));
-            if (to && cached) to->copyFrom(*cached);
-        }
+    copyImageStretch(from->owner()->image(), owner()->image(), kTablesFirst, kTablesEnd);
+    copyFrequencyColumns(tables_.channelFrequencyPlan, from->tables_.channelFrequencyPlan, kFrequencyColumns);
     refresh();
 }
 

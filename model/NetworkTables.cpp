@@ -171,19 +171,8 @@ ValidationResult ControlChannelListTable::checkValueAt(std::int32_t value, std::
     return result;
 }
 
-int ControlChannelListTable::cellsValid(std::int32_t column, std::uint16_t report) {
-    const std::int32_t used = rowCount();
-    const std::int32_t first = column < 0 ? 0 : column;
-    const std::int32_t end = column < 0 ? columns() : column + 1;
-    int valid = 1;
-    for (std::int32_t row = 0; row < used; ++row)
-        for (std::int32_t c = first; c < end; ++c)
-            if (FieldCodec* cell = element(row, c); !cell || !cell->isValid(report)) valid = 0;
-    return valid;
-}
-
 int ControlChannelListTable::isValid(std::uint16_t report) {
-    if (!cellsValid(-1, report)) return 0;
+    if (!usedElementsValid(-1, report)) return 0;
     if (!isColumnUnique(0)) {
         show(report, ResultDuplicate, CONTROL_CHANNEL_CONTROL);
         return 0;
@@ -195,7 +184,7 @@ int ControlChannelListTable::isValid(std::uint16_t report) {
 
 int ControlChannelListTable::isColumnValid(std::int32_t column, std::uint16_t report) {
     if (column < 0 || column >= columns()) return 0;
-    int valid = cellsValid(column, report);
+    int valid = usedElementsValid(column, report);
     if (column == 0 && !isColumnUnique(0)) {
         show(report, ResultDuplicate, CONTROL_CHANNEL_CONTROL);
         valid = 0;
@@ -313,14 +302,9 @@ int AccessAuthorisationTable::isValidAt(std::int32_t row, std::int32_t column, s
 }
 
 int AccessAuthorisationTable::cellsValid(std::int32_t column) {
-    const std::int32_t used = rowCount();
-    const std::int32_t first = column < 0 ? 0 : column;
-    const std::int32_t end = column < 0 ? columns() : column + 1;
-    int valid = 1;
-    for (std::int32_t row = 0; row < used; ++row)
-        for (std::int32_t c = first; c < end; ++c)
-            if (checkCell(cellValue(row, c), row, c, 0) != ResultValid) valid = 0;
-    return valid;
+    return everyUsedCell(column, [&](std::int32_t row, std::int32_t c) {
+        return checkCell(cellValue(row, c), row, c, 0) == ResultValid;
+    });
 }
 
 int AccessAuthorisationTable::isColumnValid(std::int32_t column, std::uint16_t report) {
@@ -385,20 +369,9 @@ ValidationResult ChannelFrequencyPlanTable::checkValueAt(std::int32_t value, std
     return result;
 }
 
-int ChannelFrequencyPlanTable::cellsValid(std::int32_t column, std::uint16_t report) {
-    const std::int32_t used = rowCount();
-    const std::int32_t first = column < 0 ? 0 : column;
-    const std::int32_t end = column < 0 ? columns() : column + 1;
-    int valid = 1;
-    for (std::int32_t row = 0; row < used; ++row)
-        for (std::int32_t c = first; c < end; ++c)
-            if (FieldCodec* cell = element(row, c); !cell || !cell->isValid(report)) valid = 0;
-    return valid;
-}
-
 int ChannelFrequencyPlanTable::isValid(std::uint16_t report) {
     if (rowCount() > 0 && cellValue(0, 0) != 0) return 0;
-    if (!cellsValid(-1, report)) return 0;
+    if (!usedElementsValid(-1, report)) return 0;
     if (!DependencyList.isCollecting()) return 1;
     ValidationResult result = ResultValid;
     for (std::int32_t column = 0; column < columns(); ++column)
@@ -413,7 +386,7 @@ int ChannelFrequencyPlanTable::isValid(std::uint16_t report) {
 
 int ChannelFrequencyPlanTable::isColumnValid(std::int32_t column, std::uint16_t report) {
     if (column < 0 || column >= columns()) return 0;
-    ValidationResult result = cellsValid(column, report) ? ResultValid : ResultInvalid;
+    ValidationResult result = usedElementsValid(column, report) ? ResultValid : ResultInvalid;
     if (result == ResultValid && !isColumnUnique(column)) result = ResultDuplicate;
     show(report, result, CHANNEL_FREQUENCY_PLAN);
     if (result != ResultValid) return 0;

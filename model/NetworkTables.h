@@ -51,7 +51,6 @@ public:
     bool hasHomeChannel();
 
 private:
-    int cellsValid(std::int32_t column, std::uint16_t report);
     // While HUNT_OPTION is 1 a home channel must be listed; false (and
     // HUNT_OPTION noted) when it is not.
     bool homeRuleHolds(std::uint16_t report);
@@ -97,7 +96,6 @@ private:
     // Whether the value occurs in the other frequency column of any used row.
     bool inOtherFrequencyColumn(std::int32_t value, std::int32_t column);
     bool receiveMeetsTransmit();
-    int cellsValid(std::int32_t column, std::uint16_t report);
 };
 
 // The network part's tables with their row counts. The set owns the four

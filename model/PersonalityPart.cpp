@@ -1,7 +1,5 @@
 #include "model/PersonalityPart.h"
 
-#include <algorithm>
-
 #include "model/ErrorList.h"
 #include "model/FrequencyCodecs.h"
 #include "model/LinkedFields.h"
@@ -35,23 +33,6 @@ const ModelRecord& PersonalityPart::model() {
 
 void PersonalityPart::refresh() { checksum_.update(); }
 
-void PersonalityPart::listFailingCells(CodePlugTable& table, ErrorList* list) {
-    const std::int32_t used = table.rowCount();
-    for (std::int32_t row = 0; row < used; ++row)
-        for (std::int32_t column = 0; column < table.columns(); ++column)
-            if (!table.isValidAt(row, column, 0)) addError(table.fieldId(), 1, row, column, list);
-}
-
-void PersonalityPart::foldUsedCells(CodePlugTable& table, ResultFold& fold) {
-    const std::int32_t used = table.rowCount();
-    for (std::int32_t row = 0; row < used; ++row)
-        for (std::int32_t column = 0; column < table.columns(); ++column) {
-            std::int32_t value = 0;
-            table.getValueAt(value, row, column);
-            fold.add(table.checkValueAt(value, row, column, 0));
-        }
-}
-
 bool PersonalityPart::conventionalCountBroken(const ModelRecord& model) {
     const std::int32_t count = tables_.conventionalPersonalities.rowCount();
     const std::int32_t mode = fieldValue(*owner(), CONVENTIONAL_MODE_INHIBIT);
@@ -71,7 +52,7 @@ int PersonalityPart::validate(ErrorList* list) {
 
     if (!tables_.ownGroupNumbers.isValid(0)) {
         result = 0;
-        listFailingCells(tables_.ownGroupNumbers, list);
+        tables_.ownGroupNumbers.listFailingCells(list);
     }
     ConventionalPersonalitiesTable& conventional = tables_.conventionalPersonalities;
     if (!conventional.isValid(0)) {
@@ -79,7 +60,7 @@ int PersonalityPart::validate(ErrorList* list) {
         if (conventionalCountBroken(radio))
             addError(conventional.fieldId(), 1, -1, -1, list);
         else
-            listFailingCells(conventional, list);
+            conventional.listFailingCells(list);
     }
     if (!tables_.shortformDialling.isValid(0)) {
         result = 0;
@@ -99,8 +80,8 @@ ValidationResult PersonalityPart::state() {
     ResultFold fold;
     fold.add(identity_.state(radio.flagA));
     fold.add(options_.state(radio.flagA));
-    foldUsedCells(tables_.ownGroupNumbers, fold);
-    foldUsedCells(tables_.conventionalPersonalities, fold);
+    tables_.ownGroupNumbers.foldUsedCells(fold);
+    tables_.conventionalPersonalities.foldUsedCells(fold);
     fold.add(tables_.shortformDialling.isValid(0) ? ResultValid : ResultInvalid);
     fold.add(checksum_.isValid(0) ? ResultValid : ResultInvalid);
     return fold.state();
@@ -113,17 +94,9 @@ void PersonalityPart::copyFrom(const CodePlugPart& source) {
     setValid(from->valid());
     identity_.copyFrom(from->identity_);
     options_.copyFrom(from->options_);
-    const CodePlugImage* fromImage = from->owner()->image();
-    CodePlugImage* toImage = owner()->image();
-    if (fromImage && toImage && fromImage != toImage)
-        std::copy(fromImage->bytes + kTablesFirst, fromImage->bytes + kTablesEnd, toImage->bytes + kTablesFirst);
-    const ConventionalPersonalitiesTable& cached = from->tables_.conventionalPersonalities;
-    for (std::int32_t row = 0; row < cached.rows(); ++row)
-        for (std::int32_t column : kFrequencyColumns) {
-            auto* to = dynamic_cast<FrequencyCodec*>(tables_.conventionalPersonalities.element(row, column));
-            auto* value = dynamic_cast<const FrequencyCodec*>(cached.element(row, column));
-            if (to && value) to->copyFrom(*value);
-        }
+    copyImageStretch(from->owner()->image(), owner()->image(), kTablesFirst, kTablesEnd);
+    copyFrequencyColumns(tables_.conventionalPersonalities, from->tables_.conventionalPersonalities,
+                         kFrequencyColumns);
     refresh();
 }
 

@@ -68,10 +68,6 @@ public:
     ChecksumCodec& checksum() { return checksum_; }
 
 private:
-    // Every failing cell of the table's used rows into the list.
-    void listFailingCells(CodePlugTable& table, ErrorList* list);
-    // Every used cell of the table through its check, without report.
-    void foldUsedCells(CodePlugTable& table, ResultFold& fold);
     // Whether the conventional personalities' count itself is wrong, so the
     // table is listed as a whole.
     bool conventionalCountBroken(const ModelRecord& model);

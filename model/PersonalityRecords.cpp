@@ -231,10 +231,8 @@ void PersonalityRecord::foldMember(std::size_t index, ResultFold& fold) {
 
 void PersonalityRecord::copyStretchFrom(const PersonalityRecord& source) {
     if (&source == this || source.first_ != first_ || source.end_ != end_) return;
-    const CodePlugImage* from = source.owner() ? source.owner()->image() : nullptr;
-    CodePlugImage* to = owner() ? owner()->image() : nullptr;
-    if (!from || !to || from == to || end_ > kImageSize) return;
-    std::copy(from->bytes + first_, from->bytes + end_, to->bytes + first_);
+    copyImageStretch(source.owner() ? source.owner()->image() : nullptr, owner() ? owner()->image() : nullptr,
+                     first_, end_);
 }
 
 // IdentityRecord

@@ -29,19 +29,19 @@ void recordRejected() { setError(kRadioLinkCategory, kRejectedCode); }
 
 }  // namespace
 
-bool MemoryLink::acknowledged(std::uint16_t timeoutMs) {
-    std::uint8_t opcode = 0;
-    std::uint16_t length = 0;
-    if (receive(opcode, reply_, &length, timeoutMs) != kLinkOk) return false;
-    if (opcode == kAckOpcode) return true;
-    setError(kRadioLinkCategory, opcode == kNakOpcode ? kNakCode : kUnexpectedOpcodeCode);
-    return false;
+void MemoryLink::failedReply(std::uint8_t opcode) {
+    if (opcode == kRejectOpcode) {
+        recordRejected();
+        lastError_ = kLinkRejected;
+    } else {
+        setError(kRadioLinkCategory, kUnexpectedReplyCode);
+    }
 }
 
 int MemoryLink::queryMaxBlock(std::uint16_t& size) {
     for (int attempt = 0; attempt < kMemoryAttempts; ++attempt) {
         send(kQueryMaxBlockOpcode, nullptr, 0);
-        if (!acknowledged(kReplyTimeoutMs)) continue;
+        if (!acknowledged(reply_, kReplyTimeoutMs)) continue;
         std::uint8_t opcode = 0;
         std::uint16_t length = 0;
         if (receive(opcode, reply_, &length, kReplyTimeoutMs) != kLinkOk) continue;
@@ -50,12 +50,7 @@ int MemoryLink::queryMaxBlock(std::uint16_t& size) {
             maxBlock_ = size;
             return 1;
         }
-        if (opcode == kRejectOpcode) {
-            recordRejected();
-            lastError_ = kLinkRejected;
-        } else {
-            setError(kRadioLinkCategory, kUnexpectedReplyCode);
-        }
+        failedReply(opcode);
         return 0;
     }
     return 0;
@@ -67,7 +62,7 @@ int MemoryLink::readBlock(std::uint32_t address, std::uint16_t count, std::uint8
     putAddress(data + 1, address);
     for (int attempt = 0; attempt < kMemoryAttempts; ++attempt) {
         send(kReadBlockOpcode, data, sizeof data);
-        if (!acknowledged(kReplyTimeoutMs)) continue;
+        if (!acknowledged(reply_, kReplyTimeoutMs)) continue;
         std::uint8_t opcode = 0;
         std::uint16_t length = 0;
         if (receive(opcode, reply_, &length, static_cast<std::uint16_t>(5 * count + 1000)) != kLinkOk) continue;
@@ -75,12 +70,7 @@ int MemoryLink::readBlock(std::uint32_t address, std::uint16_t count, std::uint8
             std::memcpy(buffer, reply_ + kAddressBytes, count);
             return 1;
         }
-        if (opcode == kRejectOpcode) {
-            recordRejected();
-            lastError_ = kLinkRejected;
-        } else {
-            setError(kRadioLinkCategory, kUnexpectedReplyCode);
-        }
+        failedReply(opcode);
         return 0;
     }
     return 0;
@@ -98,19 +88,15 @@ int MemoryLink::writeBlock(std::uint32_t address, std::uint16_t count, const std
 
     for (int attempt = 0; attempt < kMemoryAttempts; ++attempt) {
         send(kWriteBlockOpcode, buffer.get(), static_cast<std::uint16_t>(frameData));
-        if (!acknowledged(static_cast<std::uint16_t>(count + 1000))) continue;
+        if (!acknowledged(reply_, static_cast<std::uint16_t>(count + 1000))) continue;
         std::uint8_t opcode = 0;
         std::uint16_t length = 0;
         if (receive(opcode, reply_, &length, static_cast<std::uint16_t>(12 * count + 1000)) != kLinkOk) continue;
         if (opcode == kWrittenOpcode) return 1;
-        if (opcode == kRejectOpcode) {
-            recordRejected();
-            lastError_ = kLinkRejected;
-        } else if (opcode == kWriteRefusedOpcode) {
+        if (opcode == kWriteRefusedOpcode)
             setError(kRadioLinkCategory, kWriteRefusedCode);
-        } else {
-            setError(kRadioLinkCategory, kUnexpectedReplyCode);
-        }
+        else
+            failedReply(opcode);
         return 0;
     }
     return 0;
@@ -133,32 +119,31 @@ std::uint16_t MemoryLink::blockSizeFor(std::uint16_t count) {
     return std::min({radioMaximum, wanted, kBlockLimit});
 }
 
-int MemoryLink::readMemory(std::uint8_t* buffer, std::uint16_t count) {
+template <typename TransferBlock>
+int MemoryLink::transferInBlocks(std::uint16_t count, TransferBlock transferBlock) {
     std::uint16_t blockSize = blockSizeFor(count);
     if (blockSize == 0 || count == 0) return 0;
     std::uint16_t done = 0;
     while (done < count) {
         if (progress_) progress_(static_cast<int>(std::uint32_t{done} * 100 / count));
         auto n = std::min<std::uint16_t>(static_cast<std::uint16_t>(count - done), blockSize);
-        if (!readBlock(address_, n, buffer + done)) break;
+        if (!transferBlock(done, n)) break;
         address_ += n;
         done = static_cast<std::uint16_t>(done + n);
     }
     return done;
 }
 
+int MemoryLink::readMemory(std::uint8_t* buffer, std::uint16_t count) {
+    return transferInBlocks(count, [&](std::uint16_t done, std::uint16_t n) {
+        return readBlock(address_, n, buffer + done);
+    });
+}
+
 int MemoryLink::writeMemory(const std::uint8_t* data, std::uint16_t count) {
-    std::uint16_t blockSize = blockSizeFor(count);
-    if (blockSize == 0 || count == 0) return 0;
-    std::uint16_t done = 0;
-    while (done < count) {
-        if (progress_) progress_(static_cast<int>(std::uint32_t{done} * 100 / count));
-        auto n = std::min<std::uint16_t>(static_cast<std::uint16_t>(count - done), blockSize);
-        if (!writeBlock(address_, n, data + done)) break;
-        address_ += n;
-        done = static_cast<std::uint16_t>(done + n);
-    }
-    return done;
+    return transferInBlocks(count, [&](std::uint16_t done, std::uint16_t n) {
+        return writeBlock(address_, n, data + done);
+    });
 }
 
 int MemoryLink::read(void* buffer, std::uint16_t count) {

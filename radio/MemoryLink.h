@@ -47,10 +47,15 @@ public:
     std::uint32_t address() const { return address_; }
 
 private:
-    bool acknowledged(std::uint16_t timeoutMs);
     // The block size for a transfer of count bytes, after asking the radio;
     // 0 when the transfer cannot start.
     std::uint16_t blockSizeFor(std::uint16_t count);
+    // Moves count bytes from the current address block by block; the step is
+    // told the offset done so far and the block's size.
+    template <typename TransferBlock>
+    int transferInBlocks(std::uint16_t count, TransferBlock transferBlock);
+    // Records why a block's reply was not the one asked for.
+    void failedReply(std::uint8_t opcode);
 
     std::uint8_t reply_[kFrameLimit] = {};
     ProgressFunction progress_;

@@ -111,6 +111,16 @@ void RadioLink::drainUntilQuiet(std::uint32_t limit) {
     }
 }
 
+bool RadioLink::acknowledged(std::uint8_t* buffer, std::uint16_t timeoutMs) {
+    std::uint8_t opcode = 0;
+    std::uint16_t length = 0;
+    if (receive(opcode, buffer, &length, timeoutMs) != kLinkOk) return false;
+    if (opcode == kAckOpcode) return true;
+    // A reject in place of the acknowledgement is just another wrong opcode.
+    setError(kRadioLinkCategory, opcode == kNakOpcode ? kNakCode : kUnexpectedOpcodeCode);
+    return false;
+}
+
 int RadioLink::finishReceive(int result) {
     lastError_ = static_cast<std::int16_t>(result);
     return result;

@@ -85,6 +85,11 @@ public:
     int receive(std::uint8_t& opcode, std::uint8_t* buffer, std::uint16_t* length,
                 std::uint16_t timeoutMs) override;
 
+protected:
+    // Receives the acknowledgement of a sent frame into buffer; a nak or any
+    // other frame is set as the error.
+    bool acknowledged(std::uint8_t* buffer, std::uint16_t timeoutMs);
+
 private:
     int finishReceive(int result);
     void drainInput();

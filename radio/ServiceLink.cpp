@@ -32,21 +32,11 @@ constexpr std::uint32_t kSoftpotPauseMs = 21;
 
 }  // namespace
 
-bool ServiceLink::acknowledged() {
-    std::uint8_t opcode = 0;
-    std::uint16_t length = 0;
-    if (receive(opcode, reply_, &length, kServiceTimeoutMs) != kLinkOk) return false;
-    if (opcode == kAckOpcode) return true;
-    // A reject in place of the acknowledgement is just another wrong opcode.
-    setError(kRadioLinkCategory, opcode == kNakOpcode ? kNakCode : kUnexpectedOpcodeCode);
-    return false;
-}
-
 int ServiceLink::command(std::uint8_t opcode, const std::uint8_t* data, std::uint16_t length,
                          std::uint32_t pauseMs) {
     for (int attempt = 0; attempt < kServiceAttempts; ++attempt) {
         send(opcode, data, length);
-        if (!acknowledged()) continue;
+        if (!acknowledged(reply_, kServiceTimeoutMs)) continue;
         pauseMilliseconds(pauseMs);
         return 1;
     }
@@ -57,7 +47,7 @@ int ServiceLink::query(std::uint8_t opcode, const std::uint8_t* data, std::uint1
                        std::uint8_t replyOpcode, std::uint16_t minimumLength, std::uint16_t& replyLength) {
     for (int attempt = 0; attempt < kServiceAttempts; ++attempt) {
         send(opcode, data, length);
-        if (!acknowledged()) continue;
+        if (!acknowledged(reply_, kServiceTimeoutMs)) continue;
         std::uint8_t answer = 0;
         if (receive(answer, reply_, &replyLength, kServiceTimeoutMs) != kLinkOk) continue;
         if (answer == replyOpcode && replyLength >= minimumLength) return 1;

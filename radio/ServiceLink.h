@@ -49,7 +49,6 @@ private:
               std::uint16_t minimumLength, std::uint16_t& replyLength);
     int softpotCommand(std::uint8_t index, std::uint8_t action, int size, std::uint16_t value);
     int readIdentity(std::uint8_t which, std::size_t limit, std::string& text);
-    bool acknowledged();
 
     std::uint8_t reply_[kFrameLimit] = {};
 };

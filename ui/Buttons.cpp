@@ -14,10 +14,12 @@ Attribute fieldAttribute(const Object& object) {
     if (!object.isSelectable()) return Attribute::disabled;
     return object.isCurrent() ? Attribute::current : Attribute::normal;
 }
-bool isPress(const Event& e) {
-    return e.isKey(Key::enter) || (e.isKeyDown() && e.character == ' ') ||
+// Space or a click sets a mark; a button also takes Enter.
+bool isMarkPress(const Event& e) {
+    return (e.isKeyDown() && e.character == ' ') ||
            (e.type == event::systemMessage && e.rawCode == message::leftButtonUp);
 }
+bool isPress(const Event& e) { return e.isKey(Key::enter) || isMarkPress(e); }
 }  // namespace
 
 Prompt::Prompt(std::string text) : Object("UIW_PROMPT", classIdOf("UIW_PROMPT")) { setText(std::move(text)); }
@@ -62,14 +64,18 @@ void Button::draw(CellGrid& grid, Rect area) {
     grid.text(x, area.y, " ]", attribute);
 }
 
-CheckBox::CheckBox(std::string text) : Object("UIW_CHECK_BOX", classIdOf("UIW_CHECK_BOX")) { setText(std::move(text)); }
+MarkedButton::MarkedButton(const char* className, std::string text) : Object(className, classIdOf(className)) {
+    setText(std::move(text));
+}
 
-void CheckBox::load(const ObjectDescription& description) {
+void MarkedButton::load(const ObjectDescription& description) {
     checked_ = description.property("checked") == "1";
     value_ = std::atoi(description.property("value", "0").c_str());
 }
 
-int CheckBox::naturalWidth() const { return captionWidth(caption()) + 4; }
+int MarkedButton::naturalWidth() const { return captionWidth(caption()) + 4; }
+
+CheckBox::CheckBox(std::string text) : MarkedButton("UIW_CHECK_BOX", std::move(text)) {}
 
 void CheckBox::toggle() {
     if (!isSelectable() || isViewOnly()) return;
@@ -78,7 +84,7 @@ void CheckBox::toggle() {
 }
 
 int CheckBox::event(const Event& e) {
-    if ((e.isKeyDown() && e.character == ' ') || (e.type == event::systemMessage && e.rawCode == message::leftButtonUp)) {
+    if (isMarkPress(e)) {
         toggle();
         return e.type;
     }
@@ -92,16 +98,7 @@ void CheckBox::draw(CellGrid& grid, Rect area) {
     grid.caption(x, area.y, caption(), attribute);
 }
 
-RadioButton::RadioButton(std::string text) : Object("UIW_RADIO_BUTTON", classIdOf("UIW_RADIO_BUTTON")) {
-    setText(std::move(text));
-}
-
-void RadioButton::load(const ObjectDescription& description) {
-    checked_ = description.property("checked") == "1";
-    value_ = std::atoi(description.property("value", "0").c_str());
-}
-
-int RadioButton::naturalWidth() const { return captionWidth(caption()) + 4; }
+RadioButton::RadioButton(std::string text) : MarkedButton("UIW_RADIO_BUTTON", std::move(text)) {}
 
 void RadioButton::select() {
     if (!isSelectable() || isViewOnly()) return;
@@ -118,7 +115,7 @@ void RadioButton::select() {
 }
 
 int RadioButton::event(const Event& e) {
-    if ((e.isKeyDown() && e.character == ' ') || (e.type == event::systemMessage && e.rawCode == message::leftButtonUp)) {
+    if (isMarkPress(e)) {
         select();
         return e.type;
     }

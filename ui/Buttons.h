@@ -39,48 +39,44 @@ private:
     bool default_ = false;
 };
 
-class CheckBox : public Object {
+// What check boxes and radio buttons share: a mark in front of the caption,
+// the value the mark stands for, both read from the description.
+class MarkedButton : public Object {
 public:
-    explicit CheckBox(std::string text = {});
     bool isChecked() const { return checked_; }
     void setChecked(bool checked) { checked_ = checked; }
     int value() const { return value_; }
+
+    void load(const ObjectDescription& description) override;
+
+protected:
+    MarkedButton(const char* className, std::string text);
+    int naturalWidth() const override;
+
+    bool checked_ = false;
+    int value_ = 0;
+};
+
+class CheckBox : public MarkedButton {
+public:
+    explicit CheckBox(std::string text = {});
     // Toggles and tells the user function (1005).
     void toggle();
 
     bool takesFocus() const override { return isSelectable(); }
     int event(const Event& event) override;
-    void load(const ObjectDescription& description) override;
     void draw(CellGrid& grid, Rect area) override;
-
-protected:
-    int naturalWidth() const override;
-
-private:
-    bool checked_ = false;
-    int value_ = 0;
 };
 
-class RadioButton : public Object {
+class RadioButton : public MarkedButton {
 public:
     explicit RadioButton(std::string text = {});
-    bool isChecked() const { return checked_; }
-    void setChecked(bool checked) { checked_ = checked; }
-    int value() const { return value_; }
     // Checks this button, clears its siblings, makes it its group's current
     // button and tells the user function (1002).
     void select();
 
     int event(const Event& event) override;
-    void load(const ObjectDescription& description) override;
     void draw(CellGrid& grid, Rect area) override;
-
-protected:
-    int naturalWidth() const override;
-
-private:
-    bool checked_ = false;
-    int value_ = 0;
 };
 
 // A container of fields; a group of radio buttons (a radio group) is one

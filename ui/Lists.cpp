@@ -21,17 +21,32 @@ std::size_t sortedPlace(const Object& list, const Object& item, CompareFunction 
     return place;
 }
 
-std::vector<Object*> childList(const Object& list) {
+}  // namespace
+
+ItemList::ItemList(const char* className) : Object(className, classIdOf(className)) {}
+
+std::vector<Object*> ItemList::items() const {
     std::vector<Object*> out;
-    for (const auto& child : list.children()) out.push_back(child.get());
+    for (const auto& child : children()) out.push_back(child.get());
     return out;
 }
 
-}  // namespace
+Object& ItemList::add(std::unique_ptr<Object> child) {
+    Object& added = Object::add(std::move(child));
+    if (compare_ != nullptr) placeChild(added, sortedPlace(*this, added, compare_));
+    // Until an item is chosen the first one in order is the current one.
+    if (!chosen_) setCurrentQuietly(firstChild());
+    return added;
+}
 
-VtList::VtList() : Object("UIW_VT_LIST", classIdOf("UIW_VT_LIST")) {}
+bool ItemList::choose(Object* item) {
+    if (item == nullptr || item->parent() != this) return false;
+    chosen_ = true;
+    if (current() != item) makeCurrent(item);
+    return true;
+}
 
-std::vector<Object*> VtList::items() const { return childList(*this); }
+VtList::VtList() : ItemList("UIW_VT_LIST") {}
 
 int VtList::indexOf(const Object* item) const {
     const auto& list = children();
@@ -41,19 +56,8 @@ int VtList::indexOf(const Object* item) const {
     return -1;
 }
 
-Object& VtList::add(std::unique_ptr<Object> child) {
-    Object& added = Object::add(std::move(child));
-    if (compare_ != nullptr) placeChild(added, sortedPlace(*this, added, compare_));
-    // Until an item is chosen the first one in order is the current one.
-    if (!chosen_) setCurrentQuietly(firstChild());
-    return added;
-}
-
 void VtList::selectItem(Object* item) {
-    if (item == nullptr || item->parent() != this) return;
-    chosen_ = true;
-    if (current() != item) makeCurrent(item);
-    item->callUserFunction(Event(event::select));
+    if (choose(item)) item->callUserFunction(Event(event::select));
 }
 
 int VtList::event(const Event& e) {
@@ -122,25 +126,12 @@ void VtList::draw(CellGrid& grid, Rect area) {
     if (top_ + area.height < n) grid.put(area.right() - 1, area.bottom() - 1, 'v');
 }
 
-ComboBox::ComboBox() : Object("UIW_COMBO_BOX", classIdOf("UIW_COMBO_BOX")) {}
-
-std::vector<Object*> ComboBox::items() const { return childList(*this); }
+ComboBox::ComboBox() : ItemList("UIW_COMBO_BOX") {}
 
 std::string ComboBox::text() const { return current() != nullptr ? plainCaption(current()->caption()) : std::string(); }
 
-Object& ComboBox::add(std::unique_ptr<Object> child) {
-    Object& added = Object::add(std::move(child));
-    if (compare_ != nullptr) placeChild(added, sortedPlace(*this, added, compare_));
-    // Until an item is chosen the first one in order is the current one.
-    if (!chosen_) setCurrentQuietly(firstChild());
-    return added;
-}
-
 void ComboBox::selectItem(Object* item) {
-    if (item == nullptr || item->parent() != this) return;
-    chosen_ = true;
-    if (current() != item) makeCurrent(item);
-    callUserFunction(Event(event::select));
+    if (choose(item)) callUserFunction(Event(event::select));
 }
 
 int ComboBox::event(const Event& e) {

@@ -8,21 +8,37 @@
 
 namespace ui {
 
-class VtList : public Object {
+// What both lists share: items kept in the order of the comparison function
+// when there is one, and the first in order current until the user chooses.
+class ItemList : public Object {
 public:
-    VtList();
     // Items added afterwards are put in order (after their equals).
     void setCompare(CompareFunction compare) { compare_ = compare; }
     CompareFunction compare() const { return compare_; }
-
     std::vector<Object*> items() const;
+
+    bool takesFocus() const override { return isSelectable(); }
+    Object& add(std::unique_ptr<Object> child) override;
+
+protected:
+    explicit ItemList(const char* className);
+    // Makes item, one of the items, current as the user's choice; false for
+    // anything else.
+    bool choose(Object* item);
+
+private:
+    CompareFunction compare_ = nullptr;
+    bool chosen_ = false;
+};
+
+class VtList : public ItemList {
+public:
+    VtList();
     int count() const { return static_cast<int>(children().size()); }
     int topItem() const { return top_; }
     // Makes item current and selects it.
     void selectItem(Object* item);
 
-    bool takesFocus() const override { return isSelectable(); }
-    Object& add(std::unique_ptr<Object> child) override;
     int event(const Event& event) override;
     void draw(CellGrid& grid, Rect area) override;
     Object* hit(Point point) override;
@@ -33,22 +49,16 @@ protected:
 
 private:
     int indexOf(const Object* item) const;
-    CompareFunction compare_ = nullptr;
     int top_ = 0;
-    bool chosen_ = false;
 };
 
-class ComboBox : public Object {
+class ComboBox : public ItemList {
 public:
     ComboBox();
-    void setCompare(CompareFunction compare) { compare_ = compare; }
-    std::vector<Object*> items() const;
     // Makes item the shown one; the combo box's user function hears 1002.
     void selectItem(Object* item);
     std::string text() const override;
 
-    bool takesFocus() const override { return isSelectable(); }
-    Object& add(std::unique_ptr<Object> child) override;
     int event(const Event& event) override;
     void draw(CellGrid& grid, Rect area) override;
     Object* hit(Point point) override;
@@ -56,10 +66,6 @@ public:
 protected:
     int naturalWidth() const override { return 16; }
     int naturalHeight() const override { return 1; }
-
-private:
-    CompareFunction compare_ = nullptr;
-    bool chosen_ = false;
 };
 
 }  // namespace ui

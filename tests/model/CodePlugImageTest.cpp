@@ -122,6 +122,23 @@ TEST(CodePlugImage, CopyingARegionTouchesOnlyThatRegion) {
     }
 }
 
+TEST(CodePlugImage, CopyingAStretchTouchesOnlyThatStretchAndRefusesWhatItCannotCopy) {
+    const CodePlugImage source = plainCopy(patternedSource(4));
+    CodePlugImage image;
+    for (auto& byte : image.bytes) byte = 0xEE;
+    copyImageStretch(&source, &image, 229, 309);
+    for (unsigned i = 0; i < kImageSize; ++i)
+        ASSERT_EQ(image[i], (i >= 229 && i < 309) ? source[i] : 0xEE) << "byte " << i;
+
+    CodePlugImage untouched;
+    for (auto& byte : untouched.bytes) byte = 0xEE;
+    copyImageStretch(&source, &untouched, 960, kImageSize + 1);  // past the image end
+    copyImageStretch(nullptr, &untouched, 0, 10);
+    copyImageStretch(&source, nullptr, 0, 10);
+    copyImageStretch(&source, &untouched, 20, 20);
+    for (unsigned i = 0; i < kImageSize; ++i) ASSERT_EQ(untouched[i], 0xEE) << "byte " << i;
+}
+
 TEST(CodePlugImage, UpgradingFamily4MovesTheNetworkTablesAndPersonality) {
     auto source = patternedSource(4);
     source[197] = 0xFF;

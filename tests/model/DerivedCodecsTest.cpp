@@ -9,33 +9,13 @@
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/ErrorList.h"
+#include "tests/model/ConflictBoxFixture.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
 
-ReportedField captionIsName(std::uint16_t id)
-{
-    ReportedField field;
-    field.caption = fieldName(id) ? fieldName(id) : "";
-    field.kind = 1;
-    return field;
-}
-
-class DerivedFixture : public ::testing::Test {
+class DerivedFixture : public ConflictBoxFixture {
 protected:
-    DerivedFixture()
-    {
-        // The conflict box shows caption, "\n", "\n\n" and the noted fields.
-        messages.texts[31] = "%s%s%s%s%s";
-        setReportedFieldLookup(captionIsName);
-        DependencyList.clear();
-    }
-    ~DerivedFixture() override
-    {
-        setReportedFieldLookup(nullptr);
-        DependencyList.clear();
-    }
-
     std::uint8_t& byte(std::uint16_t at) { return (*plug.image())[at]; }
     void setNetworkPresent(bool present) { setPartPresent(present ? 1 : 0, &network); }
     void setNetworkType(int type) { byte(147) = static_cast<std::uint8_t>((byte(147) & 0x7F) | (type << 7)); }
@@ -53,19 +33,8 @@ protected:
         return value;
     }
     // The fields noted in the last conflict box of a field.
-    std::string notedFields(FieldId id) const
-    {
-        const std::string caption = fieldName(id);
-        if (presenter.boxes.empty())
-            return "<no box>";
-        const std::string& text = presenter.boxes.back().text;
-        return text.size() >= caption.size() + 3 ? text.substr(caption.size() + 3) : text;
-    }
+    std::string notedFields(FieldId id) const { return ConflictBoxFixture::notedFields(fieldName(id)); }
 
-    RecordingPresenter presenter;
-    NumberedMessageTable messages;
-    CodePlug plug;
-    CodePlugParts parts{plug};
     NetworkPart& network = parts.network();
 };
 

@@ -9,6 +9,7 @@
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/ErrorList.h"
+#include "tests/model/ConflictBoxFixture.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
@@ -36,29 +37,8 @@ public:
     std::vector<std::uint16_t> collecting;
 };
 
-ReportedField captionIsName(std::uint16_t id)
-{
-    ReportedField field;
-    field.caption = fieldName(id) ? fieldName(id) : "";
-    field.kind = 1;
-    return field;
-}
-
-class FrequencyFixture : public ::testing::Test {
+class FrequencyFixture : public ConflictBoxFixture {
 protected:
-    FrequencyFixture()
-    {
-        // The conflict box shows caption, "\n", "\n\n" and the noted fields.
-        messages.texts[31] = "%s%s%s%s%s";
-        setReportedFieldLookup(captionIsName);
-        DependencyList.clear();
-    }
-    ~FrequencyFixture() override
-    {
-        setReportedFieldLookup(nullptr);
-        DependencyList.clear();
-    }
-
     void setWord(std::uint16_t at, std::uint16_t word)
     {
         (*plug.image())[at] = static_cast<std::uint8_t>(word >> 8);
@@ -75,19 +55,6 @@ protected:
         std::uint8_t& byte = (*plug.image())[193];
         byte = static_cast<std::uint8_t>((byte & ~0x60) | (mode << 5));
     }
-    // The fields noted in the last conflict box.
-    std::string notedFields(const std::string& caption) const
-    {
-        if (presenter.boxes.empty())
-            return "<no box>";
-        const std::string& text = presenter.boxes.back().text;
-        return text.size() >= caption.size() + 3 ? text.substr(caption.size() + 3) : text;
-    }
-
-    RecordingPresenter presenter;
-    NumberedMessageTable messages;
-    CodePlug plug;
-    CodePlugParts parts{plug};
     CommonPart& common = parts.common();
     static constexpr std::uint16_t kWordAt = 309;
 };

@@ -15,6 +15,7 @@
 #include "model/LinkedFields.h"
 #include "model/PersonalityPart.h"
 #include "tests/model/CommonPartFixture.h"
+#include "tests/model/NamedReportedField.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
@@ -23,13 +24,6 @@ using Record = NetworkParamsRecord;
 
 constexpr std::int32_t kBaseReceive = 400'000'000;
 constexpr std::int32_t kBaseTransmit = 410'000'000;
-
-ReportedField namedField(std::uint16_t id) {
-    ReportedField field;
-    if (const char* name = fieldName(id)) field.caption = name;
-    field.kind = 1;
-    return field;
-}
 
 // Stores the lower limit in force into every member, in member order, then
 // the few table cells whose defaults are not valid: one control channel and
@@ -50,7 +44,7 @@ protected:
         setPartPresent(1, &common);
         setPartPresent(1, &network);
         writeValidNetwork(network);
-        setReportedFieldLookup(&namedField);
+        setReportedFieldLookup(&namedReportedField);
         messages.texts[31] = "conflict %s%s%s%s%s";
         messages.texts[27] = "invalid %s";
         DependencyList.clear();

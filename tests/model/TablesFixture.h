@@ -17,6 +17,7 @@
 #include "model/LinkedFields.h"
 #include "model/NetworkTables.h"
 #include "model/PersonalityTables.h"
+#include "tests/model/NamedReportedField.h"
 #include "tests/support/RecordingPresenter.h"
 
 class TablesFixture : public ::testing::Test {
@@ -27,7 +28,7 @@ protected:
         setPartPresent(1, &common);
         setPartPresent(1, &network);
         setPartPresent(1, &personality);
-        setReportedFieldLookup(&namedField);
+        setReportedFieldLookup(&namedReportedField);
         // Result 4, 0 and 5 boxes show every argument they get.
         messages.texts[31] = "conflict %s%s%s%s%s";
         messages.texts[133] = "conflict %s%s%s%s%s";
@@ -42,13 +43,6 @@ protected:
         setReportedFieldLookup(nullptr);
         DependencyList.clear();
         DependencyList.setCollecting(1);
-    }
-
-    static ReportedField namedField(std::uint16_t id) {
-        ReportedField field;
-        if (const char* name = fieldName(id)) field.caption = name;
-        field.kind = 1;
-        return field;
     }
 
     void set(FieldId id, std::int32_t value) { LinkedField(plug, id).codec().setValue(value); }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "model/PersonalityPart.h"
 #include "radio/MemoryLink.h"
 #include "tests/radio/RadioLinkFixture.h"
+#include "tests/radio/SavedProgramParts.h"
 #include "tests/radio/emulator/EmulatorImage.h"
 
 namespace {
@@ -20,15 +22,12 @@ namespace {
 class RadioImageTest : public RadioLinkFixture {
 protected:
     void SetUp() override {
-        for (CodePlug* plug : {&WorkingCopy, &DocumentCopy})
-            saved_.push_back({plug, plug->commonPart(), plug->networkPart(), plug->personalityPart()});
+        saved_.emplace();
         attach(WorkingCopy, working_);
         attach(DocumentCopy, document_);
         link.attachPort(&line);
     }
-    void TearDown() override {
-        for (const Saved& s : saved_) s.plug->attachParts(s.common, s.network, s.personality);
-    }
+    void TearDown() override { saved_.reset(); }
 
     struct Parts {
         std::unique_ptr<CommonPart> common;
@@ -51,13 +50,7 @@ protected:
         return image;
     }
 
-    struct Saved {
-        CodePlug* plug;
-        CodePlugPart* common;
-        CodePlugPart* network;
-        CodePlugPart* personality;
-    };
-    std::vector<Saved> saved_;
+    std::optional<SavedProgramParts> saved_;
     Parts working_;
     Parts document_;
     MemoryLink link;

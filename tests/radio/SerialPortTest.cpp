@@ -17,6 +17,7 @@
 #include "radio/RadioImage.h"
 #include "radio/ServiceLink.h"
 #include "shell/Messages.h"
+#include "tests/radio/SavedProgramParts.h"
 #include "tests/radio/emulator/EmulatorImage.h"
 #include "tests/radio/emulator/PtyRadioServer.h"
 
@@ -164,25 +165,10 @@ TEST_F(PtyTest, WritesPartsThroughTheSerialPort) {
 }
 
 // Parts of the program's two code plugs for one test; whatever was attached
-// before comes back afterwards.
+// before comes back afterwards (the saved parts come first, so they are taken
+// before the new parts attach and put back after those detach).
 class ScopedProgramParts {
-public:
-    ScopedProgramParts() {
-        for (CodePlug* plug : {&WorkingCopy, &DocumentCopy})
-            saved_.push_back({plug, plug->commonPart(), plug->networkPart(), plug->personalityPart()});
-    }
-    ~ScopedProgramParts() {
-        for (const Saved& s : saved_) s.plug->attachParts(s.common, s.network, s.personality);
-    }
-
-private:
-    struct Saved {
-        CodePlug* plug;
-        CodePlugPart* common;
-        CodePlugPart* network;
-        CodePlugPart* personality;
-    };
-    std::vector<Saved> saved_;
+    SavedProgramParts saved_;
 
 public:
     CodePlugParts working{WorkingCopy};

@@ -7,19 +7,14 @@
 #include "shell/CommandTable.h"
 #include "shell/EditionData.h"
 #include "shell/LayoutVersion.h"
+#include "tests/editions/EditionRows.h"
 
 namespace {
-
-struct Row {
-    int id;
-    CommandKind kind;
-    const char* window;
-};
 
 using K = CommandKind;
 
 // The dealer edition's table as the menus and windows expect it, in order.
-const std::vector<Row> kDealerRows = {
+const std::vector<EditionRow> kDealerRows = {
     {20005, K::Dialog, "W_PRINT_START"},
     {20034, K::Dialog, "W_CONFIGURE"},
     {20037, K::Dialog, "W_FIND_FIELD"},
@@ -84,15 +79,10 @@ TEST(KestrelEdition, TableHoldsEveryRowInOrderThenTheEndRecord) {
     CommandTable& table = commandTable();
     ASSERT_EQ(table.size(), editionBlock.commandCount);
     ASSERT_EQ(kDealerRows.size() + 1, table.size());
-    for (std::size_t i = 0; i < kDealerRows.size(); ++i) {
-        const CommandEntry& entry = table.records()[i];
-        SCOPED_TRACE(kDealerRows[i].window);
-        EXPECT_EQ(entry.commandId, kDealerRows[i].id);
-        EXPECT_EQ(entry.kind, kDealerRows[i].kind);
-        EXPECT_STREQ(entry.windowName, kDealerRows[i].window);
+    expectRowsInOrder(table, kDealerRows, [](const CommandEntry& entry) {
         EXPECT_TRUE(entry.windowTitle.empty());
         EXPECT_EQ(entry.openWindow, nullptr);
-    }
+    });
     const CommandEntry& end = table.records().back();
     EXPECT_TRUE(table.isEndRecord(end));
     EXPECT_EQ(end.kind, CommandKind::End);

@@ -5,19 +5,14 @@
 #include "shell/CommandTable.h"
 #include "shell/EditionData.h"
 #include "shell/LayoutVersion.h"
+#include "tests/editions/EditionRows.h"
 
 namespace {
-
-struct Row {
-    int id;
-    CommandKind kind;
-    const char* window;
-};
 
 using K = CommandKind;
 
 // The network edition's table as the menus and windows expect it, in order.
-const std::vector<Row> kNetworkRows = {
+const std::vector<EditionRow> kNetworkRows = {
     {20005, K::Dialog, "W_PRINT_START"},
     {20034, K::Dialog, "W_CONFIGURE_NETWORK"},
     {20037, K::Dialog, "W_FIND_FIELD"},
@@ -52,16 +47,11 @@ TEST(OspreyEdition, TableHoldsEveryRowInOrderThenTheEndRecord) {
     CommandTable& table = commandTable();
     ASSERT_EQ(table.size(), editionBlock.commandCount);
     ASSERT_EQ(kNetworkRows.size() + 1, table.size());
-    for (std::size_t i = 0; i < kNetworkRows.size(); ++i) {
-        const CommandEntry& entry = table.records()[i];
-        SCOPED_TRACE(kNetworkRows[i].window);
-        EXPECT_EQ(entry.commandId, kNetworkRows[i].id);
-        EXPECT_EQ(entry.kind, kNetworkRows[i].kind);
-        EXPECT_STREQ(entry.windowName, kNetworkRows[i].window);
+    expectRowsInOrder(table, kNetworkRows, [&table](CommandEntry& entry) {
         if (entry.commandId != 0) {
             EXPECT_EQ(&table.findCommandById(entry.commandId), &entry);
         }
-    }
+    });
     EXPECT_TRUE(table.isEndRecord(table.records().back()));
     EXPECT_EQ(table.records().back().kind, CommandKind::End);
 }
