@@ -16,6 +16,7 @@
 #include "files/PersonalityFormats.h"
 #include "shell/Messages.h"
 #include "tests/files/NetworkFileFixture.h"
+#include "tests/files/FailingStream.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
@@ -346,25 +347,6 @@ TEST(NetworkFileVersions, LayoutVersionChoosesTheWriter) {
     const NL expected[] = {NL::Layout01, NL::Layout01, NL::Layout2, NL::Layout3, NL::Layout3, NL::Layout3, NL::Layout3};
     for (int version = 0; version <= 6; ++version) EXPECT_EQ(networkLayoutForVersion(version), expected[version]);
 }
-
-// A stream that fails at one step of a write.
-class FailingStream : public MemoryStream {
-public:
-    enum class Step { Seek, Write, Commit };
-    explicit FailingStream(Step step) : step_(step) {}
-    int seek(std::int32_t position) override { return step_ == Step::Seek ? 1 : MemoryStream::seek(position); }
-    int write(const void* buffer, std::uint16_t count) override {
-        return step_ == Step::Write ? 1 : MemoryStream::write(buffer, count);
-    }
-    int commit() override {
-        ++commits;
-        return step_ == Step::Commit ? 1 : 0;
-    }
-    int commits = 0;
-
-private:
-    Step step_;
-};
 
 TEST(NetworkFileWrite, AFailingStepIsAFailedWrite) {
     RecordingPresenter presenter;

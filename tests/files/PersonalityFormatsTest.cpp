@@ -15,6 +15,7 @@
 #include "shell/LayoutVersion.h"
 #include "shell/Messages.h"
 #include "tests/files/PersonalityFileFixture.h"
+#include "tests/files/FailingStream.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
@@ -503,25 +504,6 @@ TEST(PersonalityFileValues, SerialSlotWithoutNulGivesTenCharacters) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.image().bytes + 8), 10), std::string(10, 'Q'));
     EXPECT_EQ(target.image()[18], (2 << 5) | 2) << "the byte after the serial number";
 }
-
-// A stream that fails at one step.
-class FailingStream : public MemoryStream {
-public:
-    enum class Step { Seek, Write, Commit };
-    explicit FailingStream(Step step) : step_(step) {}
-    int seek(std::int32_t position) override { return step_ == Step::Seek ? 1 : MemoryStream::seek(position); }
-    int write(const void* buffer, std::uint16_t count) override {
-        return step_ == Step::Write ? 1 : MemoryStream::write(buffer, count);
-    }
-    int commit() override {
-        ++commits;
-        return step_ == Step::Commit ? 1 : 0;
-    }
-    int commits = 0;
-
-private:
-    Step step_;
-};
 
 TEST(PersonalityFileWrite, AFailingStepIsAFailedWrite) {
     RecordingPresenter presenter;
