@@ -32,7 +32,6 @@ constexpr std::uint16_t kRoLayout4 = fieldflag::readOnlyLayout4;
 constexpr std::uint16_t kRoLayouts012 = kRoLayout0 | kRoLayout1 | kRoLayout2;
 constexpr std::uint16_t kRoLayouts0124 = kRoLayouts012 | kRoLayout4;
 constexpr std::uint16_t kNeedsFlagA = fieldflag::needsFlagA;
-constexpr std::uint16_t kNeedsNoFlagA = fieldflag::needsNoFlagA;
 constexpr std::uint16_t kNeedsFlagB = fieldflag::needsFlagB;
 constexpr std::uint16_t kNeedsFlagC = fieldflag::needsFlagC;
 
