@@ -20,9 +20,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/EditionData.h"
 #include "model/CodePlugImage.h"
 #include "model/ValidationResult.h"
-#include "shell/EditionData.h"
 
 class CodePlug;
 class ErrorList;

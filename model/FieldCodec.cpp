@@ -2,9 +2,9 @@
 
 #include <bit>
 
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "model/ErrorList.h"
-#include "shell/Messages.h"
 
 FieldCodec::FieldCodec(CodePlug* owner, std::uint16_t offset, FieldId id)
     : id_(id), owner_(owner), offset_(offset) {}

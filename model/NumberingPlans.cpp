@@ -1,11 +1,11 @@
 #include "model/NumberingPlans.h"
 
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugTable.h"
 #include "model/ErrorList.h"
 #include "model/LinkedFields.h"
 #include "model/PersonalityTables.h"
-#include "shell/Messages.h"
 
 namespace {
 ValidationResult reported(ValidationResult result, std::uint16_t report, FieldId id) {
