@@ -24,7 +24,7 @@
 #include "model/CodePlugParts.h"
 #include "model/FieldCodec.h"
 #include "model/FieldTable.h"
-#include "shell/CommandTable.h"
+#include "base/CommandTable.h"
 #include "tests/shell/ProgramFolder.h"
 #include "ui/CellGrid.h"
 #include "ui/HeadlessScreen.h"

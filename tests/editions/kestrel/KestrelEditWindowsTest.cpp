@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/CommandTable.h"
+#include "base/CommandTable.h"
 #include "tests/editions/EditWindowsCheck.h"
 
 namespace {
