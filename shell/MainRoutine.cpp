@@ -216,6 +216,9 @@ int runEventLoop(ui::Application& application) {
             application.events().deviceImage(ui::kMouseDevice, ui::kPointerImageWait);
             continue;
         }
+        // The exit command (File > Exit, Ctrl-C) is the main window's to
+        // answer, whatever window is in front of it.
+        if (e.type == command_id::Exit && e.target == nullptr) e.target = CurrentMainWindow;
         answer = application.dispatch(e);
     } while (answer != ui::kAnswerEnd && answer != ui::kAnswerNoWindow);
     return answer;

@@ -56,6 +56,9 @@ void installSignalHandlers() {
     interrupt.sa_handler = noteInterrupt;
     sigemptyset(&interrupt.sa_mask);
     sigaction(SIGINT, &interrupt, nullptr);
+    // A write past the file-size limit fails with EFBIG and is reported as a
+    // failed write; the file it would have replaced stays.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // Ctrl-C reaches the program as a key, not as a signal; Ctrl-Z and the
