@@ -8,13 +8,16 @@
 #include "platform/SingleInstanceGuard.h"
 #include "shell/ClosingNotes.h"
 #include "shell/MainRoutine.h"
-#include "shell/ProgramEvents.h"
+#include "base/ProgramEvents.h"
 #include "ui/Application.h"
 #include "ui/TerminalDisplay.h"
 
 int main() {
     platform::SingleInstanceGuard guard("kestrel");
-    if (!guard.isFirstInstance()) return kExitRefused;
+    if (!guard.isFirstInstance()) {
+        std::fprintf(stderr, "kestrel: %s\n", guard.refusal().c_str());
+        return kExitRefused;
+    }
     int code = kExitRefused;
     {
         ui::TerminalDisplay display;
