@@ -2,18 +2,18 @@
 
 #include <memory>
 
+#include "base/CommandTable.h"
+#include "base/EditionData.h"
+#include "base/Messages.h"
+#include "base/ProgramEvents.h"
 #include "model/CodePlugParts.h"
 #include "model/ErrorList.h"
 #include "platform/ProgramDirectory.h"
 #include "radio/SerialPort.h"
 #include "shell/AboutWindow.h"
-#include "shell/CommandTable.h"
 #include "shell/ConfigFile.h"
-#include "shell/EditionData.h"
 #include "shell/MainWindow.h"
-#include "shell/Messages.h"
 #include "shell/PasswordWindow.h"
-#include "shell/ProgramEvents.h"
 #include "shell/UiMessagePresenter.h"
 #include "shell/Version.h"
 #include "ui/Application.h"
