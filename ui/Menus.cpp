@@ -218,9 +218,12 @@ void PullDownMenu::draw(CellGrid& grid, Rect area) {
     for (PullDownItem* item : items()) {
         columns_.push_back(x);
         Attribute attribute = !item->isSelectable() ? Attribute::disabled
-                              : item == open_     ? Attribute::current
+                              : item == open_     ? Attribute::openTitle
                                                   : Attribute::menuBar;
-        x = grid.caption(x, area.y, item->caption(), attribute) + 2;
+        if (attribute == Attribute::openTitle) grid.put(x - 1, area.y, ' ', attribute);
+        x = grid.caption(x, area.y, item->caption(), attribute);
+        if (attribute == Attribute::openTitle) grid.put(x, area.y, ' ', attribute);
+        x += 2;
     }
 }
 
@@ -232,6 +235,7 @@ void PullDownMenu::drawDropDown(CellGrid& grid) {
     dropDown_ = Rect{itemColumn(*open_) - 1, screenArea().y + 1, widest + 4, static_cast<int>(entries.size()) + 2};
     if (dropDown_.right() > grid.columns()) dropDown_.x = std::max(grid.columns() - dropDown_.width, 0);
     Rect saved = grid.clip();
+    Surface surface = grid.setSurface(Surface::menu);
     grid.setClip(Rect{0, 0, grid.columns(), grid.rows()});
     grid.fill(dropDown_, ' ');
     grid.frame(dropDown_);
@@ -245,6 +249,7 @@ void PullDownMenu::drawDropDown(CellGrid& grid) {
         grid.fill(line, ' ', attribute == Attribute::current ? Attribute::current : Attribute::normal);
         grid.caption(line.x + 1, row, entries[i]->caption(), attribute);
     }
+    grid.setSurface(surface);
     grid.setClip(saved);
 }
 

@@ -38,6 +38,7 @@ public:
     bool takesFocus() const override { return isSelectable(); }
     int event(const Event& event) override;
     void draw(CellGrid& grid, Rect area) override;
+    std::optional<Point> cursorCell() const override { return cursorCell_; }
 
 protected:
     // Whether a typed character may stand in the text at all.
@@ -57,6 +58,7 @@ private:
     std::size_t maxLength_ = 0;  // 0: no limit
     bool edited_ = false;
     bool clearOnType_ = false;  // the auto-clear flag's first key replaces the text
+    std::optional<Point> cursorCell_;  // from the last draw, when editable and in view
 };
 
 class StringField : public EditField {
@@ -89,6 +91,7 @@ public:
     int event(const Event& event) override;
     void load(const ObjectDescription& description) override;
     void draw(CellGrid& grid, Rect area) override;
+    std::optional<Point> cursorCell() const override { return cursorCell_; }
 
 protected:
     int naturalWidth() const override { return 20; }
@@ -104,6 +107,7 @@ private:
     std::size_t maxLength_ = 0;
     Scroller scroller_;
     std::size_t followed_ = static_cast<std::size_t>(-1);  // the cursor last brought into sight
+    std::optional<Point> cursorCell_;  // from the last draw, when editable and in view
     bool edited_ = false;
 };
 

@@ -416,6 +416,7 @@ void Window::draw(CellGrid& grid, Rect area) {
                       std::min(area.right(), outer.right()) - std::max(area.x, outer.x),
                       std::min(area.bottom(), outer.bottom()) - std::max(area.y, outer.y)});
     Rect mine = grid.clip();
+    Surface outerSurface = grid.setSurface(modal_ ? Surface::dialog : Surface::window);
     grid.fill(area, ' ');
     std::string caption = " " + text() + " ";
     int titleWidth = static_cast<int>(caption.size());
@@ -453,6 +454,7 @@ void Window::draw(CellGrid& grid, Rect area) {
     }
     // An open drop-down is drawn by the window manager, over every window.
     grid.setClip(outer);
+    grid.setSurface(outerSurface);
 }
 
 }  // namespace ui
