@@ -181,6 +181,7 @@ int switchLanguage(const char* requested) {
         replaceMainWindow(*app, *previous, std::move(window));
     }
     app->windows().setExitFunction(confirmExit);
+    app->windows().setExitCommand(command_id::Exit);
     app->windows().setScreenWindow(added);
     return 1;
 }
