@@ -1,6 +1,7 @@
 #include "shell/MainRoutine.h"
 
 #include <memory>
+#include <optional>
 
 #include "model/CodePlugParts.h"
 #include "model/ErrorList.h"
@@ -117,6 +118,8 @@ int switchLanguage(const char* requested) {
         window.reset();
         return 0;
     }
+    // Their fields are bound to the old window's controls: they go first.
+    if (previous != nullptr) previous->closeChildWindows();
     app->setDefaultStorage(std::move(storage));
     app->setLanguage(code);
     if (fellBack) askMessage(kFallbackMessage, 0);
@@ -136,10 +139,19 @@ int switchLanguage(const char* requested) {
 int probeComPort(int index) {
     if (editionBlock.editionMode == EditionMode::Network) return 1;
     if (index < 0 || index > kHighestComIndex) return 0;
+    // The old port is closed first: the new one may be the same device.
+    std::optional<std::uint16_t> previous;
+    if (ActivePort != nullptr) previous = ActivePort->comIndex();
+    ActivePort.reset();
     auto port = std::make_unique<SerialPort>(static_cast<std::uint16_t>(index), kPortBaud);
     if ((port->takeErrors() & kPortOpenFailed) != 0) {
         port.reset();
         askMessage(kNoPortMessage, 0);
+        // The program goes on with the port it had, when that opens again.
+        if (previous) {
+            auto reopened = std::make_unique<SerialPort>(*previous, kPortBaud);
+            if ((reopened->takeErrors() & kPortOpenFailed) == 0) ActivePort = std::move(reopened);
+        }
         return 0;
     }
     ActivePort = std::move(port);
