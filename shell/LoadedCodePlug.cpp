@@ -8,10 +8,10 @@
 #include "model/ErrorList.h"
 #include "model/FieldCodec.h"
 #include "model/ModelTable.h"
-#include "shell/EditionData.h"
+#include "base/EditionData.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuState.h"
-#include "shell/Messages.h"
+#include "base/Messages.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "shell/CommandTable.h"
-#include "shell/EditionData.h"
+#include "base/CommandTable.h"
+#include "base/EditionData.h"
+#include "base/ProgramEvents.h"
 #include "shell/FormWindow.h"
-#include "shell/ProgramEvents.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/storage/StorageFile.h"

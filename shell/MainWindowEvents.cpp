@@ -5,17 +5,18 @@
 #include <string_view>
 
 #include "files/Templates.h"
+#include "shell/MainWindowTemplateHooks.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugImage.h"
 #include "shell/CommandDispatch.h"
 #include "shell/FormWindow.h"
-#include "shell/CommandTable.h"
+#include "base/CommandTable.h"
 #include "shell/LoadedCodePlug.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuState.h"
-#include "shell/Messages.h"
+#include "base/Messages.h"
 #include "shell/PostedEvents.h"
-#include "shell/ProgramEvents.h"
+#include "base/ProgramEvents.h"
 #include "shell/SettingsChange.h"
 #include "shell/StorageCaptionSource.h"
 #include "ui/Application.h"
@@ -46,9 +47,9 @@ bool commitsFieldFirst(int type) {
 }
 
 // The template load reports back to this window.
-class MainWindowTemplateHooks : public TemplateLoadHooks {
+class TemplateLoadOnMainWindow : public MainWindowTemplateHooks {
 public:
-    explicit MainWindowTemplateHooks(MainWindow& main) : main_(main) {}
+    explicit TemplateLoadOnMainWindow(MainWindow& main) : main_(main) {}
     void codePlugLoaded(int part, const std::string& sourceText) override { onCodePlugLoaded(main_, part, sourceText); }
 
 private:
@@ -201,6 +202,6 @@ void MainWindow::clearCodePlug() {
 }
 
 void MainWindow::newNetwork() {
-    MainWindowTemplateHooks hooks(*this);
+    TemplateLoadOnMainWindow hooks(*this);
     newNetworkFromTemplate(hooks);
 }

@@ -7,10 +7,10 @@
 #include "model/CodePlugTable.h"
 #include "model/FieldTable.h"
 #include "model/ModelTable.h"
-#include "shell/CommandTable.h"
-#include "shell/LayoutVersion.h"
+#include "base/CommandTable.h"
+#include "model/LayoutVersion.h"
 #include "shell/MainWindow.h"
-#include "shell/Messages.h"
+#include "base/Messages.h"
 #include "ui/Menus.h"
 
 namespace {

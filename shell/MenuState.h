@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/EditionData.h"
+#include "base/EditionData.h"
 
 class MainWindow;
 

@@ -4,11 +4,11 @@
 #include "radio/SerialPort.h"
 #include "radio/ServiceLink.h"
 #include "shell/ConfigFile.h"
-#include "shell/EditionData.h"
+#include "base/EditionData.h"
 #include "shell/MainRoutine.h"
-#include "shell/Messages.h"
+#include "base/Messages.h"
 #include "shell/PostedEvents.h"
-#include "shell/ProgramEvents.h"
+#include "base/ProgramEvents.h"
 #include "ui/Event.h"
 
 namespace {

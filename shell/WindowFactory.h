@@ -8,7 +8,7 @@
 #include <memory>
 #include <span>
 
-#include "shell/CommandTable.h"
+#include "base/CommandTable.h"
 
 class FormWindow;
 class MainWindow;

@@ -84,7 +84,9 @@ TEST_F(LoadedCodePlugTest, AnInvalidPartIsAskedAboutAndKeptOrDropped) {
         ASSERT_FALSE(presenter.boxes.empty());
         EXPECT_EQ(presenter.boxes[0].text, message(c.message));
         EXPECT_TRUE(presenter.boxes[0].question);
-        if (!c.answer) EXPECT_EQ(presenter.boxes.size(), 1u) << "nothing more after the negative answer";
+        if (!c.answer) {
+            EXPECT_EQ(presenter.boxes.size(), 1u) << "nothing more after the negative answer";
+        }
         EXPECT_EQ(stateOf(WorkingCopy.commonPart()), c.common);
         EXPECT_EQ(stateOf(WorkingCopy.networkPart()), c.network);
         EXPECT_EQ(stateOf(WorkingCopy.personalityPart()), c.personality);
