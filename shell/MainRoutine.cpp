@@ -191,20 +191,15 @@ int probeComPort(int index) {
     if (editionBlock.editionMode == EditionMode::Network) return 1;
     if (index < 0 || index > kHighestComIndex) return 0;
     // The old port is closed first: the new one may be the same device.
-    std::optional<std::uint16_t> previous;
-    if (ActivePort != nullptr) previous = ActivePort->comIndex();
-    ActivePort.reset();
+    if (ActivePort != nullptr) ActivePort->close();
     auto port = std::make_unique<SerialPort>(static_cast<std::uint16_t>(index), kPortBaud);
     std::string named = "COM" + std::to_string(index + 1) + " (" + serialDevicePath(index) + ")";
     ui::Application* app = ui::Application::current();
     if ((port->takeErrors() & kPortOpenFailed) != 0) {
         port.reset();
         addClosingNote("the serial port " + named + " could not be opened");
-        // The program goes on with the port it had, when that opens again.
-        if (previous) {
-            auto reopened = std::make_unique<SerialPort>(*previous, kPortBaud);
-            if ((reopened->takeErrors() & kPortOpenFailed) == 0) ActivePort = std::move(reopened);
-        }
+        // The port in use before stays in use.
+        if (ActivePort != nullptr) ActivePort->reopen();
         if (app != nullptr && !ActivePort) app->setStatusNote(named + " not open");
         askMessage(kNoPortMessage, 0);
         return 0;
