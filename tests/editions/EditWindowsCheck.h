@@ -479,6 +479,13 @@ inline void expectCaptionsHarvested(CommandTable& table, const Edition& edition)
         EXPECT_TRUE(shownIn.kind == CommandKind::NetworkEdit || shownIn.kind == CommandKind::PersonalityEdit)
             << "window command " << record.windowCommandId;
     }
+    // The radio's identity, which a load validates but no edit window shows,
+    // is named by the data window alone, without a window title.
+    for (FieldId id : {MODEL_NUMBER_IDENTIFIER, CP_VERSION_MAJOR, RADIO_FREQUENCY_BASE, IC_DEFAULT_DATA}) {
+        const FieldRecord& record = fieldTable().fieldRecordById(id);
+        EXPECT_FALSE(record.caption.empty()) << record.name;
+        EXPECT_EQ(record.windowCommandId, 0) << record.name;
+    }
 }
 
 inline bool overlaps(const ui::Rect& a, const ui::Rect& b) {
