@@ -1,0 +1,38 @@
+#include "shell/forms/ProgramEventPost.h"
+
+#include "shell/ProgramEvents.h"
+#include "ui/Application.h"
+#include "ui/EventManager.h"
+#include "ui/Window.h"
+
+namespace {
+
+void put(const ui::Event& event, bool front) {
+    ui::Application* application = ui::Application::current();
+    if (!application) return;
+    if (front) application->events().putFront(event);
+    else application->events().put(event);
+}
+
+}  // namespace
+
+void postProgramEvent(int type, std::int32_t value, ui::Window* target) {
+    ui::Event event(type, value);
+    event.target = target;
+    event.data = target;
+    put(event, false);
+}
+
+void postProgramEventFront(int type, std::int32_t value) { put(ui::Event(type, value), true); }
+
+void postModified(ui::Object& control) {
+    ui::Event event(program_event::Modified);
+    event.data = control.window();
+    put(event, false);
+}
+
+void postAboutWindow(int type, ui::Window& window, std::int32_t value) {
+    ui::Event event(type, value);
+    event.data = &window;
+    put(event, false);
+}
