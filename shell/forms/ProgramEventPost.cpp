@@ -25,10 +25,10 @@ void postProgramEvent(int type, std::int32_t value, ui::Window* target) {
 
 void postProgramEventFront(int type, std::int32_t value) { put(ui::Event(type, value), true); }
 
-void postModified(ui::Object& control) {
+void postModified(ui::Object& control, bool front) {
     ui::Event event(program_event::Modified);
     event.data = control.window();
-    put(event, false);
+    put(event, front);
 }
 
 void postAboutWindow(int type, ui::Window& window, std::int32_t value) {
