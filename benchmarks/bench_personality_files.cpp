@@ -8,7 +8,7 @@
 
 #include "files/MemoryStream.h"
 #include "files/PersonalityFormats.h"
-#include "shell/LayoutVersion.h"
+#include "model/LayoutVersion.h"
 #include "tests/files/PersonalityFileFixture.h"
 #include "tests/support/RecordingPresenter.h"
 

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/Messages.h"
+#include "base/Messages.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shell/Messages.h"
+#include "base/Messages.h"
 
 namespace {
 

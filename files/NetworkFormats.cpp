@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/Messages.h"
 #include "files/FileHeader.h"
 #include "model/CodePlug.h"
 #include "model/NetworkPart.h"
-#include "shell/Messages.h"
 
 namespace {
 

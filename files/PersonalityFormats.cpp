@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Messages.h"
 #include "files/FileHeader.h"
 #include "model/CodePlug.h"
 #include "model/CommonPart.h"
+#include "model/LayoutVersion.h"
 #include "model/NetworkPart.h"
 #include "model/PersonalityPart.h"
 #include "model/ShortFormDigitStore.h"
 #include "model/ShortformDiallingTable.h"
-#include "shell/LayoutVersion.h"
-#include "shell/Messages.h"
 
 namespace {
 

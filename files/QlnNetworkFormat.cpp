@@ -3,9 +3,9 @@
 #include <array>
 #include <ctime>
 
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "model/NetworkPart.h"
-#include "shell/Messages.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "base/Messages.h"
 #include "files/FileStream.h"
 #include "files/NetworkFormats.h"
 #include "files/PersonalityFormats.h"
@@ -14,8 +15,6 @@
 #include "model/ModelTable.h"
 #include "model/NetworkPart.h"
 #include "platform/ProgramDirectory.h"
-#include "shell/MainWindow.h"
-#include "shell/Messages.h"
 
 namespace {
 
@@ -122,12 +121,6 @@ int writeTemplate(CodePlug& plug, const std::filesystem::path& path,
 
 std::filesystem::path networkTemplatePath() {
     return std::filesystem::path(platform::programDirectory()) / kNetworkTemplateName;
-}
-
-bool TemplateLoadHooks::modified() const { return CurrentMainWindow && CurrentMainWindow->modified; }
-
-void TemplateLoadHooks::clearModified() {
-    if (CurrentMainWindow) CurrentMainWindow->modified = 0;
 }
 
 bool newNetworkFromTemplate(CodePlug& target, EditionMode mode, TemplateLoadHooks& hooks) {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/EditionData.h"
+#include "base/EditionData.h"
 
 class CodePlug;
 
@@ -28,15 +28,15 @@ inline constexpr int kMessageTemplateSource = 78;
 // The network template in the program directory.
 std::filesystem::path networkTemplatePath();
 
-// What a template load needs from the program around it. The modified flag
-// is MainWindow::modified by default (none while no main window exists);
+// What a template load needs from the program around it: the modified flag
+// (in the program the main window's, shell/MainWindowTemplateHooks.h) and
 // what follows a load (onCodePlugLoaded: validation, displays, menus,
-// closing the edit windows) is the caller's.
+// closing the edit windows).
 class TemplateLoadHooks {
 public:
     virtual ~TemplateLoadHooks() = default;
-    virtual bool modified() const;
-    virtual void clearModified();
+    virtual bool modified() const = 0;
+    virtual void clearModified() = 0;
     // part 2: the network part was loaded; part 3: the common and
     // personality parts. sourceText is the text of message 78.
     virtual void codePlugLoaded(int part, const std::string& sourceText) = 0;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/Messages.h"
+#include "base/Messages.h"
 
 namespace {
 

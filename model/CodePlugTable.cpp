@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "model/ErrorList.h"
-#include "shell/Messages.h"
 
 namespace {
 constexpr int kTableFullMessage = 114;

@@ -4,11 +4,11 @@
 #include <new>
 #include <string_view>
 
+#include "base/CommandTable.h"
+#include "base/Messages.h"
 #include "model/FieldCodec.h"
 #include "model/FieldId.h"
 #include "model/FieldTable.h"
-#include "shell/CommandTable.h"
-#include "shell/Messages.h"
 
 std::uint16_t moreItemsFollow = 0;
 std::uint16_t lastReportAnswer = kAnswerOk;

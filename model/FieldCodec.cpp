@@ -2,9 +2,9 @@
 
 #include <bit>
 
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "model/ErrorList.h"
-#include "shell/Messages.h"
 
 FieldCodec::FieldCodec(CodePlug* owner, std::uint16_t offset, FieldId id)
     : id_(id), owner_(owner), offset_(offset) {}
@@ -211,4 +211,6 @@ void ElevenMinusCodec::getValue(std::int32_t& value) {
     if (readBits(bits)) value = 11 - static_cast<std::int32_t>(bits);
 }
 
-void ElevenMinusCodec::setValue(std::int32_t value) { writeBits(static_cast<std::uint32_t>(11 - value)); }
+// Unsigned, so that any value wraps instead of overflowing; the mask keeps
+// the same low bits as the signed difference.
+void ElevenMinusCodec::setValue(std::int32_t value) { writeBits(11u - static_cast<std::uint32_t>(value)); }

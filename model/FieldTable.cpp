@@ -2,16 +2,10 @@
 
 #include <cstring>
 
+#include "base/CommandTable.h"
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
-#include "shell/CommandTable.h"
-#include "shell/FormWindow.h"
-#include "shell/LayoutVersion.h"
-#include "shell/Messages.h"
-#include "shell/ProgramEvents.h"
-#include "ui/Application.h"
-#include "ui/EventManager.h"
-#include "ui/Object.h"
 
 namespace {
 
@@ -21,6 +15,25 @@ constexpr int kTooManyTuningWindowsLine = 627;
 constexpr char kFieldPrefix[] = "WFI_";
 constexpr char kPromptPrefix[] = "WFP_";
 constexpr std::size_t kPrefixLength = 4;
+
+// The flag bits as the rows below write them.
+constexpr std::uint16_t kNoFlags = 0;
+constexpr std::uint16_t kEnables = fieldflag::enablesLinked;
+constexpr std::uint16_t kColumn = fieldflag::tableColumn;
+constexpr std::uint16_t kRoDealer = fieldflag::readOnlyDealer;
+constexpr std::uint16_t kRoCustomer = fieldflag::readOnlyCustomer;
+constexpr std::uint16_t kRoNetwork = fieldflag::readOnlyNetwork;
+constexpr std::uint16_t kRoSinglePower = fieldflag::readOnlySinglePower;
+constexpr std::uint16_t kRoLayout0 = fieldflag::readOnlyLayout0;
+constexpr std::uint16_t kRoLayout1 = fieldflag::readOnlyLayout1;
+constexpr std::uint16_t kRoLayout2 = fieldflag::readOnlyLayout2;
+constexpr std::uint16_t kRoLayout4 = fieldflag::readOnlyLayout4;
+// Layout 6 carries the bits of layouts 0 to 2, so these fields are read-only there too.
+constexpr std::uint16_t kRoLayouts012 = kRoLayout0 | kRoLayout1 | kRoLayout2;
+constexpr std::uint16_t kRoLayouts0124 = kRoLayouts012 | kRoLayout4;
+constexpr std::uint16_t kNeedsFlagA = fieldflag::needsFlagA;
+constexpr std::uint16_t kNeedsFlagB = fieldflag::needsFlagB;
+constexpr std::uint16_t kNeedsFlagC = fieldflag::needsFlagC;
 
 // The built-in part of a named record.
 struct NamedField {
@@ -33,235 +46,235 @@ struct NamedField {
 
 // In field id order, which is the byte order of the names.
 constexpr NamedField kNamedFields[kNamedFieldCount] = {
-    {ACCESS_AUTHORISATION, FieldKind::Table, 0xC000, 0, FieldHandlerId::None},
-    {ACCESS_AUTH_BIN, FieldKind::BinaryByte, 0x0100, 0, FieldHandlerId::AccessAuth},
-    {ACCESS_AUTH_CLASS, FieldKind::OptionList, 0x0100, 1, FieldHandlerId::None},
-    {ACCESS_AUTH_IDENT, FieldKind::Integer, 0x0100, 0, FieldHandlerId::AccessAuth},
-    {ACOUSTIC_FEEDBACK, FieldKind::CheckBox, 0x0200, 0, FieldHandlerId::AcousticFeedback},
-    {ACOUSTIC_VOLUME_OFFSET, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {ALERT_TONE_VOLUME_OFFSET, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {ANNOUNCE_ENABLE, FieldKind::OptionList, 0x0100, 1, FieldHandlerId::None},
-    {AUDIO_PATH, FieldKind::OptionList, 0x8000, 0, FieldHandlerId::None},
-    {BACKGROUND_HUNT, FieldKind::OptionList, 0x8000, 0, FieldHandlerId::BackgroundHunt},
-    {BASE_CALL_STR, FieldKind::Text, 0x0000, 0, FieldHandlerId::ShortformSpace},
-    {BASE_IDENT, FieldKind::Integer, 0x0100, 3, FieldHandlerId::None},
-    {BLOCK_L_SIZE, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {BLOCK_M_SIZE, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {BLOCK_S_SIZE, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {BROADCAST_CALLS_ENABLED, FieldKind::CheckBox, 0x4000, 0, FieldHandlerId::None},
-    {CALLED_UNITS_PREFIX, FieldKind::Integer, 0x0100, 2, FieldHandlerId::None},
-    {CALL_DIVERSION, FieldKind::CheckBox, 0x4000, 0, FieldHandlerId::None},
-    {CALL_DURATION_TIMER_MODE, FieldKind::OptionList, 0x4000, 0, FieldHandlerId::None},
-    {CALL_INCLUDE_ENABLED, FieldKind::CheckBox, 0x4038, 0, FieldHandlerId::None},
-    {CALL_IN_ABSENCE_ENABLE, FieldKind::CheckBox, 0x0401, CALL_IN_ABSENCE_TIMER, FieldHandlerId::AlarmEnables},
-    {CALL_IN_ABSENCE_TIMER, FieldKind::Integer, 0x0400, 0, FieldHandlerId::None},
-    {CALL_TX_TIMEOUT_OPERATION, FieldKind::CheckBox, 0x8000, 0, FieldHandlerId::None},
-    {CHANNEL_FREQUENCY_PLAN, FieldKind::Table, 0x8000, 0, FieldHandlerId::None},
-    {CHANNEL_FREQ_CHANNEL, FieldKind::Integer, 0x0100, 0, FieldHandlerId::None},
-    {CHANNEL_FREQ_RX, FieldKind::Frequency, 0x0100, 1, FieldHandlerId::None},
-    {CHANNEL_FREQ_TX, FieldKind::Frequency, 0x0100, 2, FieldHandlerId::None},
-    {CHANNEL_VOTING_TIMER, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {CLIM, FieldKind::MinSec, 0x4000, 0, FieldHandlerId::None},
-    {CLIME, FieldKind::MinSec, 0x4000, 0, FieldHandlerId::None},
-    {CLIME_ENABLE, FieldKind::CheckBox, 0x4001, CLIME, FieldHandlerId::CallTimerEnables},
-    {CLIMP, FieldKind::MinSec, 0x403C, 0, FieldHandlerId::None},
-    {CLIMP_ENABLE, FieldKind::CheckBox, 0x403D, CLIMP, FieldHandlerId::CallTimerEnables},
-    {CLIM_ENABLE, FieldKind::CheckBox, 0x4001, CLIM, FieldHandlerId::CallTimerEnables},
-    {CONSOLE_CALL_ENABLE, FieldKind::OptionList, 0x4000, 0, FieldHandlerId::None},
-    {CONSOLE_CALL_ID, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {CONTROL_CHANNEL_CATEGORY, FieldKind::OptionList, 0x8000, 0, FieldHandlerId::None},
-    {CONTROL_CHANNEL_CONTROL, FieldKind::Integer, 0x0100, 0, FieldHandlerId::None},
-    {CONTROL_CHANNEL_HOME, FieldKind::OptionList, 0x0100, 2, FieldHandlerId::None},
-    {CONTROL_CHANNEL_LIST, FieldKind::Table, 0x8000, 0, FieldHandlerId::None},
-    {CONTROL_CHANNEL_SHARED, FieldKind::OptionList, 0x0100, 1, FieldHandlerId::None},
-    {CONVENTIONAL_DTMF_ENABLE, FieldKind::CheckBox, 0x4200, 0, FieldHandlerId::DtmfEnables},
-    {CONVENTIONAL_MODE_INHIBIT, FieldKind::OptionList, 0x0000, 0, FieldHandlerId::None},
-    {CONVENTIONAL_PERSONALITIES, FieldKind::Table, 0x0000, 0, FieldHandlerId::None},
-    {CONVENTIONAL_TIMEOUT_ENABLE, FieldKind::CheckBox, 0x0001, CONVENTIONAL_TIMEOUT_TIMER, FieldHandlerId::None},
-    {CONVENTIONAL_TIMEOUT_TIMER, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {CONV_CHNL_DISPLAY_DIRECTION, FieldKind::OptionList, 0x0038, 0, FieldHandlerId::None},
-    {CONV_PERS_MONITOR, FieldKind::OptionList, 0x0100, 6, FieldHandlerId::None},
-    {CONV_PERS_RX, FieldKind::Frequency, 0x0100, 0, FieldHandlerId::None},
-    {CONV_PERS_RX_PL, FieldKind::OptionList, 0x0100, 4, FieldHandlerId::None},
-    {CONV_PERS_TX, FieldKind::Frequency, 0x0100, 1, FieldHandlerId::None},
-    {CONV_PERS_TX_INHIBIT, FieldKind::OptionList, 0x0100, 3, FieldHandlerId::None},
-    {CONV_PERS_TX_PL, FieldKind::OptionList, 0x0100, 5, FieldHandlerId::None},
-    {CONV_PERS_TX_POWER, FieldKind::OptionList, 0x0140, 2, FieldHandlerId::None},
-    {CP_VERSION_MAJOR, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {CTD_COLD_TEMPERATURE, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {CTD_HOT_TEMPERATURE, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {CTD_INFLECTION, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {CTD_LINEAR, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {DEFAULT_CONV_TX_POWER_LEVEL, FieldKind::OptionList, 0x0040, 0, FieldHandlerId::None},
-    {DISPLAY_BACKLIGHT_MODE, FieldKind::OptionList, 0x0400, 0, FieldHandlerId::None},
-    {DTMF_DEVIATION, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {DTMF_OVERDIALING, FieldKind::CheckBox, 0x4200, 0, FieldHandlerId::DtmfEnables},
-    {DYNAMIC_REGROUP_ENABLE, FieldKind::OptionList, 0x4028, 0, FieldHandlerId::None},
-    {EMERGENCY_CALLS_ENABLED, FieldKind::CheckBox, 0x4000, 0, FieldHandlerId::None},
-    {EMERGENCY_CALL_KEY_DELAY, FieldKind::Duration, 0x0000, 0, FieldHandlerId::None},
-    {EMERG_SYSWD_CALL_ENABLED, FieldKind::CheckBox, 0x4038, 0, FieldHandlerId::None},
-    {EXTERNAL_ALARM_DURATION, FieldKind::Integer, 0x1000, 0, FieldHandlerId::None},
-    {EXTERNAL_ALARM_ENABLE, FieldKind::CheckBox, 0x1001, EXTERNAL_ALARM_DURATION, FieldHandlerId::AlarmEnables},
-    {FIVE_DIGIT_LOOKUP, FieldKind::Table, 0x0000, 0, FieldHandlerId::None},
-    {FOLLOW_RX_TALKGROUP, FieldKind::OptionList, 0x0028, 0, FieldHandlerId::FollowRxTalkgroup},
-    {FORWARD_GROUP_TYPE, FieldKind::OptionList, 0x4000, 0, FieldHandlerId::None},
-    {FRONT_END_FILTER, FieldKind::TuningValue, 0x0000, 0, FieldHandlerId::None},
-    {GROUP_CALLS_ENABLED, FieldKind::CheckBox, 0x4000, 0, FieldHandlerId::None},
-    {GROUP_INITIATOR_ID_DISPLAY, FieldKind::CheckBox, 0x4238, 0, FieldHandlerId::None},
-    {HELP_CALL_AUTO_TX_DURATION, FieldKind::Integer, 0x4030, 0, FieldHandlerId::None},
-    {HELP_CALL_ENABLE, FieldKind::OptionList, 0x4020, 0, FieldHandlerId::HelpCallEnable},
-    {HELP_CALL_ID, FieldKind::Text, 0x4000, 0, FieldHandlerId::None},
-    {HIGHEST_CALLABLE_GROUP_NUMB, FieldKind::Integer, 0x4000, 0, FieldHandlerId::OwnIdentChange},
-    {HIGHEST_CALLABLE_GRP_NOT_27, FieldKind::Integer, 0x403C, 0, FieldHandlerId::None},
-    {HIGHEST_CALLABLE_INDIV_NUMB, FieldKind::Integer, 0x4000, 0, FieldHandlerId::None},
-    {HIGHEST_CALLABLE_UNIT_NUMB, FieldKind::Integer, 0x4000, 0, FieldHandlerId::None},
-    {HIGHEST_CHANNEL_NUMBER, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {HIGHEST_GROUP_NUMBER, FieldKind::Integer, 0x4000, 0, FieldHandlerId::None},
-    {HIGHEST_UNIT_NUMB_FLEET_27, FieldKind::Integer, 0x4000, 0, FieldHandlerId::None},
-    {HIGHEST_UNIT_NUMB_IN_FLEET, FieldKind::Integer, 0x4000, 0, FieldHandlerId::None},
-    {HIGH_POWER_LEVEL, FieldKind::Integer, 0x5000, 0, FieldHandlerId::None},
-    {HOME_ZONE, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {HUNT_OPTION, FieldKind::OptionList, 0x8000, 0, FieldHandlerId::None},
-    {IC_DEFAULT_DATA, FieldKind::Integer, 0xE000, 0, FieldHandlerId::None},
-    {IDLE_ID_DISPLAY, FieldKind::OptionList, 0x0238, 0, FieldHandlerId::None},
-    {INDIVIDUAL_CALL_RING, FieldKind::OptionList, 0x4030, 0, FieldHandlerId::None},
-    {INTER_FLEET_CALLS_ENABLED, FieldKind::CheckBox, 0x4000, 0, FieldHandlerId::None},
-    {INTER_FLEET_GRP_CALL_ENABLE, FieldKind::CheckBox, 0x4000, 0, FieldHandlerId::None},
-    {INTER_PREFIX_CALLS_ENABLED, FieldKind::CheckBox, 0x4000, 0, FieldHandlerId::None},
-    {KCP, FieldKind::TuningValue, 0x0000, 0, FieldHandlerId::None},
-    {KEYPAD_LOCK, FieldKind::CheckBox, 0x0200, 0, FieldHandlerId::None},
-    {KORVELL_HANDSET, FieldKind::CheckBox, 0x0000, 0, FieldHandlerId::None},
-    {L2_PARAMETER, FieldKind::OptionList, 0x8000, 0, FieldHandlerId::None},
-    {LENGTH_OF_AREA, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {LENGTH_OF_ZONE, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {LONG_SHORT_LOOP, FieldKind::OptionList, 0x8000, 0, FieldHandlerId::None},
-    {LOWEST_CALLABLE_GROUP_NUMB, FieldKind::Integer, 0x4000, 0, FieldHandlerId::None},
-    {LOWEST_CALLABLE_GRP_NOT_27, FieldKind::Integer, 0x403C, 0, FieldHandlerId::None},
-    {LOWEST_CALLABLE_INDIV_NUMB, FieldKind::Integer, 0x4000, 0, FieldHandlerId::None},
-    {LOWEST_CALLABLE_UNIT_NUMB, FieldKind::Integer, 0x4000, 0, FieldHandlerId::None},
-    {LOWEST_CHANNEL_NUMBER, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {LOW_POWER_LEVEL, FieldKind::Integer, 0x5000, 0, FieldHandlerId::None},
-    {MAXIMUM_DTMF_TONE_DURATION, FieldKind::Duration, 0x4200, 0, FieldHandlerId::None},
-    {MCP, FieldKind::TuningValue, 0x0000, 0, FieldHandlerId::None},
-    {MINIMUM_AUDIO_VOLUME, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {MINIMUM_DTMF_TONE_DURATION, FieldKind::Duration, 0x4200, 0, FieldHandlerId::None},
-    {MIN_DTMF_INTERTONE_DURATION, FieldKind::Duration, 0x4200, 0, FieldHandlerId::None},
-    {MODEL_NUMBER_IDENTIFIER, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {MODULATION_ATTENUATION, FieldKind::TuningValue, 0x0000, 0, FieldHandlerId::None},
-    {MPT1327_GROUP_IDENT, FieldKind::Ident, 0x0000, 0, FieldHandlerId::None},
-    {MPT1327_GROUP_PREFIX, FieldKind::Ident, 0x0000, 0, FieldHandlerId::None},
-    {MPT1327_OWN_IDENT, FieldKind::Ident, 0x4000, 0, FieldHandlerId::OwnIdentChange},
-    {MPT1327_OWN_PREFIX, FieldKind::Ident, 0x4000, 0, FieldHandlerId::None},
-    {MPT_DEVIATION, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {MPT_POWER_LEVEL, FieldKind::OptionList, 0x4040, 0, FieldHandlerId::None},
-    {NC1_CONTINUOUS, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NC1_TIME_SHARED, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NC2_CONTINUOUS, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NC2_TIME_SHARED, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {ND1, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {ND2, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NDD_SAMPLE_DURATION, FieldKind::Duration, 0x8000, 0, FieldHandlerId::None},
-    {NE, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NETWORK_DIALLING_PLAN, FieldKind::RadioGroup, 0x8000, 0, FieldHandlerId::DiallingPlan},
-    {NETWORK_OPERATOR_ID_B, FieldKind::BinaryByte, 0x8000, 0, FieldHandlerId::BinHexTwins},
-    {NETWORK_OPERATOR_ID_H, FieldKind::HexByte, 0x8000, 0, FieldHandlerId::BinHexTwins},
-    {NETWORK_OPERATOR_SERVICES, FieldKind::CheckBox, 0x4038, 0, FieldHandlerId::None},
-    {NETWORK_TYPE, FieldKind::RadioGroup, 0x8000, 0, FieldHandlerId::None},
-    {NI, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NORMAL_CALL_KEY_DELAY, FieldKind::Duration, 0x0000, 0, FieldHandlerId::None},
-    {NORMAL_SYSWD_CALL_ENABLED, FieldKind::CheckBox, 0x4038, 0, FieldHandlerId::None},
-    {NPD_CALLS, FieldKind::CheckBox, 0x4000, 0, FieldHandlerId::None},
-    {NR, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NS, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NT, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NV_CONTINUOUS, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NV_TIME_SHARED, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NW, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NX1_CONTINUOUS, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NX1_TIME_SHARED, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NX2_CONTINUOUS, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NX2_TIME_SHARED, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NZ1, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {NZ2, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {OACSU_IMITATE_ENABLE, FieldKind::OptionList, 0x4000, 0, FieldHandlerId::None},
-    {OWN_FLEET_GROUP_NUMBER, FieldKind::Integer, 0x4000, 0, FieldHandlerId::None},
-    {OWN_FLEET_INDIVIDUAL_NUMBER, FieldKind::Integer, 0x4000, 0, FieldHandlerId::OwnIdentChange},
-    {OWN_GROUP_FLEET, FieldKind::Integer, 0x4100, 1, FieldHandlerId::None},
-    {OWN_GROUP_GROUP, FieldKind::Integer, 0x0100, 2, FieldHandlerId::None},
-    {OWN_GROUP_GROUP27, FieldKind::Integer, 0x0100, 1, FieldHandlerId::None},
-    {OWN_GROUP_NUMBERS, FieldKind::Table, 0x0000, 0, FieldHandlerId::OwnGroupNumbers},
-    {OWN_GROUP_PREFIX, FieldKind::Integer, 0x4100, 0, FieldHandlerId::None},
-    {OWN_PREFIX, FieldKind::Integer, 0x4000, 0, FieldHandlerId::OwnIdentChange},
-    {OWN_UNIT_NUMBER, FieldKind::Integer, 0x4000, 0, FieldHandlerId::OwnIdentChange},
-    {PABX_CALLS_ENABLED, FieldKind::CheckBox, 0x4000, 0, FieldHandlerId::None},
-    {PA_BIAS_VOLTAGE, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {PA_VOLTAGE_LIMIT, FieldKind::TuningValue, 0x0000, 0, FieldHandlerId::None},
-    {PREFERENTIAL_NDD, FieldKind::Table, 0x8000, 0, FieldHandlerId::PreferentialNdd},
-    {PREF_NDD_FIELD_LENGTH, FieldKind::Integer, 0x0100, 1, FieldHandlerId::None},
-    {PREF_NDD_PRIORITY, FieldKind::Integer, 0x0100, 0, FieldHandlerId::None},
-    {PREF_NDD_SUB_FIELD, FieldKind::Integer, 0x0100, 2, FieldHandlerId::None},
-    {PRIORITY_CALLS_ENABLED, FieldKind::CheckBox, 0x4000, 0, FieldHandlerId::None},
-    {PRIORITY_SYSWD_CALL_ENABLED, FieldKind::CheckBox, 0x4038, 0, FieldHandlerId::None},
-    {PSTN_CALLS_ENABLED, FieldKind::CheckBox, 0x4000, 0, FieldHandlerId::None},
-    {RADIO_CONFIG_BYTE_1, FieldKind::HexByte, 0x8000, 0, FieldHandlerId::BinHexTwins},
-    {RADIO_CONFIG_BYTE_1_B, FieldKind::BinaryByte, 0x8000, 0, FieldHandlerId::BinHexTwins},
-    {RADIO_CONFIG_BYTE_2, FieldKind::HexByte, 0x8000, 0, FieldHandlerId::BinHexTwins},
-    {RADIO_CONFIG_BYTE_2_B, FieldKind::BinaryByte, 0x8000, 0, FieldHandlerId::BinHexTwins},
-    {RADIO_FREQUENCY_BASE, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {RATED_AUDIO_VOLUME, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {REFERENCE_ATTENUATOR, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {REFERENCE_OSCILLATOR_WARP, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {REGISTRATION_INFO, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {REGISTRATION_ON_POWERUP, FieldKind::CheckBox, 0x8000, 0, FieldHandlerId::None},
-    {REMOTE_KILL_ENABLE, FieldKind::OptionList, 0x4020, 0, FieldHandlerId::None},
-    {REMOTE_TRANSMIT_CONTROL, FieldKind::OptionList, 0x0038, 0, FieldHandlerId::None},
-    {RESCAN_LAST_CHANNEL, FieldKind::CheckBox, 0x8000, 0, FieldHandlerId::None},
-    {ROUTING_ADDRESS, FieldKind::OptionList, 0x0100, 1, FieldHandlerId::None},
-    {ROUTING_CODE, FieldKind::Integer, 0x0100, 0, FieldHandlerId::None},
-    {RSSI_MARGIN_LEVEL_LM1, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {RSSI_MARGIN_LEVEL_LM2, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {RSSI_MARGIN_LEVEL_LM3, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {RSSI_MARGIN_LEVEL_LM4, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {RSSI_MARGIN_LEVEL_LM5, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {RSSI_THRESHOLD_L0, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {RSSI_THRESHOLD_L1, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {RSSI_THRESHOLD_L2, FieldKind::Integer, 0x0028, 0, FieldHandlerId::None},
-    {RX_LOW_BATTERY_THRESHOLD, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {SCAN_LAST_CTRL_CHAN, FieldKind::CheckBox, 0x8000, 0, FieldHandlerId::None},
-    {SHORTFORM_DIALLING, FieldKind::Table, 0x0000, 0, FieldHandlerId::ShortformSpace},
-    {SHORTFORM_NUMBER, FieldKind::DigitString, 0x0100, 0, FieldHandlerId::None},
-    {SHORT_ADDRESSING_PABX_CALLS, FieldKind::CheckBox, 0x8000, 0, FieldHandlerId::None},
-    {SQUELCH_ATTENUATOR, FieldKind::TuningValue, 0x0000, 0, FieldHandlerId::None},
-    {STANDARD_MPT1343_TONE, FieldKind::CheckBox, 0x0000, 0, FieldHandlerId::None},
-    {STATUS_CALLS_ENABLED, FieldKind::CheckBox, 0x4000, 0, FieldHandlerId::None},
-    {SUPPRESS_COMPREHENSIVE_HUNT, FieldKind::CheckBox, 0x8000, 0, FieldHandlerId::None},
-    {SYNCH_PATTERN_TYPE, FieldKind::OptionList, 0x8000, 0, FieldHandlerId::None},
-    {TA, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {TALKGROUP, FieldKind::DigitString, 0x0100, 2, FieldHandlerId::None},
-    {TB, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {TC, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {TD, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {TH, FieldKind::Integer, 0x8000, 0, FieldHandlerId::BackgroundHunt},
-    {TI, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {TJ, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {TL, FieldKind::Integer, 0x8000, 0, FieldHandlerId::BackgroundHunt},
-    {TN, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {TP, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {TRAFFIC_CHANNEL_DISPLAY, FieldKind::OptionList, 0x4228, 0, FieldHandlerId::None},
-    {TRUNKED_CHANNEL_SPACING, FieldKind::OptionList, 0x8000, 0, FieldHandlerId::None},
-    {TS, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {TT, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {TW, FieldKind::Integer, 0x8000, 0, FieldHandlerId::None},
-    {TWO_THREE_DIGIT_GROUP_DIAL, FieldKind::Integer, 0x4000, 0, FieldHandlerId::None},
-    {TWO_THREE_DIGIT_INDIV_DIAL, FieldKind::Integer, 0x4000, 0, FieldHandlerId::None},
-    {TX_HIGH_BATTERY_THRESHOLD, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {TX_HIGH_POWER, FieldKind::TuningValue, 0x0000, 0, FieldHandlerId::None},
-    {TX_HIGH_POWER_COARSE, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {TX_LOW_BATTERY_THRESHOLD, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {TX_LOW_POWER, FieldKind::TuningValue, 0x0000, 0, FieldHandlerId::None},
-    {TX_LOW_POWER_COARSE, FieldKind::Integer, 0x0000, 0, FieldHandlerId::None},
-    {USERSEL_HOME_CHANNEL_ENABLE, FieldKind::OptionList, 0x4000, 0, FieldHandlerId::None},
-    {VCO_ATTENUATION, FieldKind::TuningValue, 0x0000, 0, FieldHandlerId::None},
+    {ACCESS_AUTHORISATION, FieldKind::Table, kRoDealer | kRoCustomer, 0, FieldHandlerId::None},
+    {ACCESS_AUTH_BIN, FieldKind::BinaryByte, kColumn, 0, FieldHandlerId::AccessAuth},
+    {ACCESS_AUTH_CLASS, FieldKind::OptionList, kColumn, 1, FieldHandlerId::None},
+    {ACCESS_AUTH_IDENT, FieldKind::Integer, kColumn, 0, FieldHandlerId::AccessAuth},
+    {ACOUSTIC_FEEDBACK, FieldKind::CheckBox, kNeedsFlagB, 0, FieldHandlerId::AcousticFeedback},
+    {ACOUSTIC_VOLUME_OFFSET, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {ALERT_TONE_VOLUME_OFFSET, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {ANNOUNCE_ENABLE, FieldKind::OptionList, kColumn, 1, FieldHandlerId::None},
+    {AUDIO_PATH, FieldKind::OptionList, kRoDealer, 0, FieldHandlerId::None},
+    {BACKGROUND_HUNT, FieldKind::OptionList, kRoDealer, 0, FieldHandlerId::BackgroundHunt},
+    {BASE_CALL_STR, FieldKind::Text, kNoFlags, 0, FieldHandlerId::ShortformSpace},
+    {BASE_IDENT, FieldKind::Integer, kColumn, 3, FieldHandlerId::None},
+    {BLOCK_L_SIZE, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {BLOCK_M_SIZE, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {BLOCK_S_SIZE, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {BROADCAST_CALLS_ENABLED, FieldKind::CheckBox, kRoCustomer, 0, FieldHandlerId::None},
+    {CALLED_UNITS_PREFIX, FieldKind::Integer, kColumn, 2, FieldHandlerId::None},
+    {CALL_DIVERSION, FieldKind::CheckBox, kRoCustomer, 0, FieldHandlerId::None},
+    {CALL_DURATION_TIMER_MODE, FieldKind::OptionList, kRoCustomer, 0, FieldHandlerId::None},
+    {CALL_INCLUDE_ENABLED, FieldKind::CheckBox, kRoCustomer | kRoLayouts012, 0, FieldHandlerId::None},
+    {CALL_IN_ABSENCE_ENABLE, FieldKind::CheckBox, kNeedsFlagC | kEnables, CALL_IN_ABSENCE_TIMER, FieldHandlerId::AlarmEnables},
+    {CALL_IN_ABSENCE_TIMER, FieldKind::Integer, kNeedsFlagC, 0, FieldHandlerId::None},
+    {CALL_TX_TIMEOUT_OPERATION, FieldKind::CheckBox, kRoDealer, 0, FieldHandlerId::None},
+    {CHANNEL_FREQUENCY_PLAN, FieldKind::Table, kRoDealer, 0, FieldHandlerId::None},
+    {CHANNEL_FREQ_CHANNEL, FieldKind::Integer, kColumn, 0, FieldHandlerId::None},
+    {CHANNEL_FREQ_RX, FieldKind::Frequency, kColumn, 1, FieldHandlerId::None},
+    {CHANNEL_FREQ_TX, FieldKind::Frequency, kColumn, 2, FieldHandlerId::None},
+    {CHANNEL_VOTING_TIMER, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {CLIM, FieldKind::MinSec, kRoCustomer, 0, FieldHandlerId::None},
+    {CLIME, FieldKind::MinSec, kRoCustomer, 0, FieldHandlerId::None},
+    {CLIME_ENABLE, FieldKind::CheckBox, kRoCustomer | kEnables, CLIME, FieldHandlerId::CallTimerEnables},
+    {CLIMP, FieldKind::MinSec, kRoCustomer | kRoLayouts0124, 0, FieldHandlerId::None},
+    {CLIMP_ENABLE, FieldKind::CheckBox, kRoCustomer | kRoLayouts0124 | kEnables, CLIMP, FieldHandlerId::CallTimerEnables},
+    {CLIM_ENABLE, FieldKind::CheckBox, kRoCustomer | kEnables, CLIM, FieldHandlerId::CallTimerEnables},
+    {CONSOLE_CALL_ENABLE, FieldKind::OptionList, kRoCustomer, 0, FieldHandlerId::None},
+    {CONSOLE_CALL_ID, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {CONTROL_CHANNEL_CATEGORY, FieldKind::OptionList, kRoDealer, 0, FieldHandlerId::None},
+    {CONTROL_CHANNEL_CONTROL, FieldKind::Integer, kColumn, 0, FieldHandlerId::None},
+    {CONTROL_CHANNEL_HOME, FieldKind::OptionList, kColumn, 2, FieldHandlerId::None},
+    {CONTROL_CHANNEL_LIST, FieldKind::Table, kRoDealer, 0, FieldHandlerId::None},
+    {CONTROL_CHANNEL_SHARED, FieldKind::OptionList, kColumn, 1, FieldHandlerId::None},
+    {CONVENTIONAL_DTMF_ENABLE, FieldKind::CheckBox, kRoCustomer | kNeedsFlagB, 0, FieldHandlerId::DtmfEnables},
+    {CONVENTIONAL_MODE_INHIBIT, FieldKind::OptionList, kNoFlags, 0, FieldHandlerId::None},
+    {CONVENTIONAL_PERSONALITIES, FieldKind::Table, kNoFlags, 0, FieldHandlerId::None},
+    {CONVENTIONAL_TIMEOUT_ENABLE, FieldKind::CheckBox, kEnables, CONVENTIONAL_TIMEOUT_TIMER, FieldHandlerId::None},
+    {CONVENTIONAL_TIMEOUT_TIMER, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {CONV_CHNL_DISPLAY_DIRECTION, FieldKind::OptionList, kRoLayouts012, 0, FieldHandlerId::None},
+    {CONV_PERS_MONITOR, FieldKind::OptionList, kColumn, 6, FieldHandlerId::None},
+    {CONV_PERS_RX, FieldKind::Frequency, kColumn, 0, FieldHandlerId::None},
+    {CONV_PERS_RX_PL, FieldKind::OptionList, kColumn, 4, FieldHandlerId::None},
+    {CONV_PERS_TX, FieldKind::Frequency, kColumn, 1, FieldHandlerId::None},
+    {CONV_PERS_TX_INHIBIT, FieldKind::OptionList, kColumn, 3, FieldHandlerId::None},
+    {CONV_PERS_TX_PL, FieldKind::OptionList, kColumn, 5, FieldHandlerId::None},
+    {CONV_PERS_TX_POWER, FieldKind::OptionList, kColumn | kRoSinglePower, 2, FieldHandlerId::None},
+    {CP_VERSION_MAJOR, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {CTD_COLD_TEMPERATURE, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {CTD_HOT_TEMPERATURE, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {CTD_INFLECTION, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {CTD_LINEAR, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {DEFAULT_CONV_TX_POWER_LEVEL, FieldKind::OptionList, kRoSinglePower, 0, FieldHandlerId::None},
+    {DISPLAY_BACKLIGHT_MODE, FieldKind::OptionList, kNeedsFlagC, 0, FieldHandlerId::None},
+    {DTMF_DEVIATION, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {DTMF_OVERDIALING, FieldKind::CheckBox, kRoCustomer | kNeedsFlagB, 0, FieldHandlerId::DtmfEnables},
+    {DYNAMIC_REGROUP_ENABLE, FieldKind::OptionList, kRoCustomer | kRoLayout0 | kRoLayout1, 0, FieldHandlerId::None},
+    {EMERGENCY_CALLS_ENABLED, FieldKind::CheckBox, kRoCustomer, 0, FieldHandlerId::None},
+    {EMERGENCY_CALL_KEY_DELAY, FieldKind::Duration, kNoFlags, 0, FieldHandlerId::None},
+    {EMERG_SYSWD_CALL_ENABLED, FieldKind::CheckBox, kRoCustomer | kRoLayouts012, 0, FieldHandlerId::None},
+    {EXTERNAL_ALARM_DURATION, FieldKind::Integer, kNeedsFlagA, 0, FieldHandlerId::None},
+    {EXTERNAL_ALARM_ENABLE, FieldKind::CheckBox, kNeedsFlagA | kEnables, EXTERNAL_ALARM_DURATION, FieldHandlerId::AlarmEnables},
+    {FIVE_DIGIT_LOOKUP, FieldKind::Table, kNoFlags, 0, FieldHandlerId::None},
+    {FOLLOW_RX_TALKGROUP, FieldKind::OptionList, kRoLayout0 | kRoLayout1, 0, FieldHandlerId::FollowRxTalkgroup},
+    {FORWARD_GROUP_TYPE, FieldKind::OptionList, kRoCustomer, 0, FieldHandlerId::None},
+    {FRONT_END_FILTER, FieldKind::TuningValue, kNoFlags, 0, FieldHandlerId::None},
+    {GROUP_CALLS_ENABLED, FieldKind::CheckBox, kRoCustomer, 0, FieldHandlerId::None},
+    {GROUP_INITIATOR_ID_DISPLAY, FieldKind::CheckBox, kRoCustomer | kNeedsFlagB | kRoLayouts012, 0, FieldHandlerId::None},
+    {HELP_CALL_AUTO_TX_DURATION, FieldKind::Integer, kRoCustomer | kRoLayout0 | kRoLayout2, 0, FieldHandlerId::None},
+    {HELP_CALL_ENABLE, FieldKind::OptionList, kRoCustomer | kRoLayout0, 0, FieldHandlerId::HelpCallEnable},
+    {HELP_CALL_ID, FieldKind::Text, kRoCustomer, 0, FieldHandlerId::None},
+    {HIGHEST_CALLABLE_GROUP_NUMB, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::OwnIdentChange},
+    {HIGHEST_CALLABLE_GRP_NOT_27, FieldKind::Integer, kRoCustomer | kRoLayouts0124, 0, FieldHandlerId::None},
+    {HIGHEST_CALLABLE_INDIV_NUMB, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::None},
+    {HIGHEST_CALLABLE_UNIT_NUMB, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::None},
+    {HIGHEST_CHANNEL_NUMBER, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {HIGHEST_GROUP_NUMBER, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::None},
+    {HIGHEST_UNIT_NUMB_FLEET_27, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::None},
+    {HIGHEST_UNIT_NUMB_IN_FLEET, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::None},
+    {HIGH_POWER_LEVEL, FieldKind::Integer, kRoCustomer | kNeedsFlagA, 0, FieldHandlerId::None},
+    {HOME_ZONE, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {HUNT_OPTION, FieldKind::OptionList, kRoDealer, 0, FieldHandlerId::None},
+    {IC_DEFAULT_DATA, FieldKind::Integer, kRoDealer | kRoCustomer | kRoNetwork, 0, FieldHandlerId::None},
+    {IDLE_ID_DISPLAY, FieldKind::OptionList, kNeedsFlagB | kRoLayouts012, 0, FieldHandlerId::None},
+    {INDIVIDUAL_CALL_RING, FieldKind::OptionList, kRoCustomer | kRoLayout0 | kRoLayout2, 0, FieldHandlerId::None},
+    {INTER_FLEET_CALLS_ENABLED, FieldKind::CheckBox, kRoCustomer, 0, FieldHandlerId::None},
+    {INTER_FLEET_GRP_CALL_ENABLE, FieldKind::CheckBox, kRoCustomer, 0, FieldHandlerId::None},
+    {INTER_PREFIX_CALLS_ENABLED, FieldKind::CheckBox, kRoCustomer, 0, FieldHandlerId::None},
+    {KCP, FieldKind::TuningValue, kNoFlags, 0, FieldHandlerId::None},
+    {KEYPAD_LOCK, FieldKind::CheckBox, kNeedsFlagB, 0, FieldHandlerId::None},
+    {KORVELL_HANDSET, FieldKind::CheckBox, kNoFlags, 0, FieldHandlerId::None},
+    {L2_PARAMETER, FieldKind::OptionList, kRoDealer, 0, FieldHandlerId::None},
+    {LENGTH_OF_AREA, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {LENGTH_OF_ZONE, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {LONG_SHORT_LOOP, FieldKind::OptionList, kRoDealer, 0, FieldHandlerId::None},
+    {LOWEST_CALLABLE_GROUP_NUMB, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::None},
+    {LOWEST_CALLABLE_GRP_NOT_27, FieldKind::Integer, kRoCustomer | kRoLayouts0124, 0, FieldHandlerId::None},
+    {LOWEST_CALLABLE_INDIV_NUMB, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::None},
+    {LOWEST_CALLABLE_UNIT_NUMB, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::None},
+    {LOWEST_CHANNEL_NUMBER, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {LOW_POWER_LEVEL, FieldKind::Integer, kRoCustomer | kNeedsFlagA, 0, FieldHandlerId::None},
+    {MAXIMUM_DTMF_TONE_DURATION, FieldKind::Duration, kRoCustomer | kNeedsFlagB, 0, FieldHandlerId::None},
+    {MCP, FieldKind::TuningValue, kNoFlags, 0, FieldHandlerId::None},
+    {MINIMUM_AUDIO_VOLUME, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {MINIMUM_DTMF_TONE_DURATION, FieldKind::Duration, kRoCustomer | kNeedsFlagB, 0, FieldHandlerId::None},
+    {MIN_DTMF_INTERTONE_DURATION, FieldKind::Duration, kRoCustomer | kNeedsFlagB, 0, FieldHandlerId::None},
+    {MODEL_NUMBER_IDENTIFIER, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {MODULATION_ATTENUATION, FieldKind::TuningValue, kNoFlags, 0, FieldHandlerId::None},
+    {MPT1327_GROUP_IDENT, FieldKind::Ident, kNoFlags, 0, FieldHandlerId::None},
+    {MPT1327_GROUP_PREFIX, FieldKind::Ident, kNoFlags, 0, FieldHandlerId::None},
+    {MPT1327_OWN_IDENT, FieldKind::Ident, kRoCustomer, 0, FieldHandlerId::OwnIdentChange},
+    {MPT1327_OWN_PREFIX, FieldKind::Ident, kRoCustomer, 0, FieldHandlerId::None},
+    {MPT_DEVIATION, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {MPT_POWER_LEVEL, FieldKind::OptionList, kRoCustomer | kRoSinglePower, 0, FieldHandlerId::None},
+    {NC1_CONTINUOUS, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NC1_TIME_SHARED, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NC2_CONTINUOUS, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NC2_TIME_SHARED, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {ND1, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {ND2, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NDD_SAMPLE_DURATION, FieldKind::Duration, kRoDealer, 0, FieldHandlerId::None},
+    {NE, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NETWORK_DIALLING_PLAN, FieldKind::RadioGroup, kRoDealer, 0, FieldHandlerId::DiallingPlan},
+    {NETWORK_OPERATOR_ID_B, FieldKind::BinaryByte, kRoDealer, 0, FieldHandlerId::BinHexTwins},
+    {NETWORK_OPERATOR_ID_H, FieldKind::HexByte, kRoDealer, 0, FieldHandlerId::BinHexTwins},
+    {NETWORK_OPERATOR_SERVICES, FieldKind::CheckBox, kRoCustomer | kRoLayouts012, 0, FieldHandlerId::None},
+    {NETWORK_TYPE, FieldKind::RadioGroup, kRoDealer, 0, FieldHandlerId::None},
+    {NI, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NORMAL_CALL_KEY_DELAY, FieldKind::Duration, kNoFlags, 0, FieldHandlerId::None},
+    {NORMAL_SYSWD_CALL_ENABLED, FieldKind::CheckBox, kRoCustomer | kRoLayouts012, 0, FieldHandlerId::None},
+    {NPD_CALLS, FieldKind::CheckBox, kRoCustomer, 0, FieldHandlerId::None},
+    {NR, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NS, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NT, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NV_CONTINUOUS, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NV_TIME_SHARED, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NW, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NX1_CONTINUOUS, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NX1_TIME_SHARED, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NX2_CONTINUOUS, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NX2_TIME_SHARED, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NZ1, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {NZ2, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {OACSU_IMITATE_ENABLE, FieldKind::OptionList, kRoCustomer, 0, FieldHandlerId::None},
+    {OWN_FLEET_GROUP_NUMBER, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::None},
+    {OWN_FLEET_INDIVIDUAL_NUMBER, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::OwnIdentChange},
+    {OWN_GROUP_FLEET, FieldKind::Integer, kRoCustomer | kColumn, 1, FieldHandlerId::None},
+    {OWN_GROUP_GROUP, FieldKind::Integer, kColumn, 2, FieldHandlerId::None},
+    {OWN_GROUP_GROUP27, FieldKind::Integer, kColumn, 1, FieldHandlerId::None},
+    {OWN_GROUP_NUMBERS, FieldKind::Table, kNoFlags, 0, FieldHandlerId::OwnGroupNumbers},
+    {OWN_GROUP_PREFIX, FieldKind::Integer, kRoCustomer | kColumn, 0, FieldHandlerId::None},
+    {OWN_PREFIX, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::OwnIdentChange},
+    {OWN_UNIT_NUMBER, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::OwnIdentChange},
+    {PABX_CALLS_ENABLED, FieldKind::CheckBox, kRoCustomer, 0, FieldHandlerId::None},
+    {PA_BIAS_VOLTAGE, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {PA_VOLTAGE_LIMIT, FieldKind::TuningValue, kNoFlags, 0, FieldHandlerId::None},
+    {PREFERENTIAL_NDD, FieldKind::Table, kRoDealer, 0, FieldHandlerId::PreferentialNdd},
+    {PREF_NDD_FIELD_LENGTH, FieldKind::Integer, kColumn, 1, FieldHandlerId::None},
+    {PREF_NDD_PRIORITY, FieldKind::Integer, kColumn, 0, FieldHandlerId::None},
+    {PREF_NDD_SUB_FIELD, FieldKind::Integer, kColumn, 2, FieldHandlerId::None},
+    {PRIORITY_CALLS_ENABLED, FieldKind::CheckBox, kRoCustomer, 0, FieldHandlerId::None},
+    {PRIORITY_SYSWD_CALL_ENABLED, FieldKind::CheckBox, kRoCustomer | kRoLayouts012, 0, FieldHandlerId::None},
+    {PSTN_CALLS_ENABLED, FieldKind::CheckBox, kRoCustomer, 0, FieldHandlerId::None},
+    {RADIO_CONFIG_BYTE_1, FieldKind::HexByte, kRoDealer, 0, FieldHandlerId::BinHexTwins},
+    {RADIO_CONFIG_BYTE_1_B, FieldKind::BinaryByte, kRoDealer, 0, FieldHandlerId::BinHexTwins},
+    {RADIO_CONFIG_BYTE_2, FieldKind::HexByte, kRoDealer, 0, FieldHandlerId::BinHexTwins},
+    {RADIO_CONFIG_BYTE_2_B, FieldKind::BinaryByte, kRoDealer, 0, FieldHandlerId::BinHexTwins},
+    {RADIO_FREQUENCY_BASE, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {RATED_AUDIO_VOLUME, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {REFERENCE_ATTENUATOR, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {REFERENCE_OSCILLATOR_WARP, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {REGISTRATION_INFO, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {REGISTRATION_ON_POWERUP, FieldKind::CheckBox, kRoDealer, 0, FieldHandlerId::None},
+    {REMOTE_KILL_ENABLE, FieldKind::OptionList, kRoCustomer | kRoLayout0, 0, FieldHandlerId::None},
+    {REMOTE_TRANSMIT_CONTROL, FieldKind::OptionList, kRoLayouts012, 0, FieldHandlerId::None},
+    {RESCAN_LAST_CHANNEL, FieldKind::CheckBox, kRoDealer, 0, FieldHandlerId::None},
+    {ROUTING_ADDRESS, FieldKind::OptionList, kColumn, 1, FieldHandlerId::None},
+    {ROUTING_CODE, FieldKind::Integer, kColumn, 0, FieldHandlerId::None},
+    {RSSI_MARGIN_LEVEL_LM1, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {RSSI_MARGIN_LEVEL_LM2, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {RSSI_MARGIN_LEVEL_LM3, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {RSSI_MARGIN_LEVEL_LM4, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {RSSI_MARGIN_LEVEL_LM5, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {RSSI_THRESHOLD_L0, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {RSSI_THRESHOLD_L1, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {RSSI_THRESHOLD_L2, FieldKind::Integer, kRoLayout0 | kRoLayout1, 0, FieldHandlerId::None},
+    {RX_LOW_BATTERY_THRESHOLD, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {SCAN_LAST_CTRL_CHAN, FieldKind::CheckBox, kRoDealer, 0, FieldHandlerId::None},
+    {SHORTFORM_DIALLING, FieldKind::Table, kNoFlags, 0, FieldHandlerId::ShortformSpace},
+    {SHORTFORM_NUMBER, FieldKind::DigitString, kColumn, 0, FieldHandlerId::None},
+    {SHORT_ADDRESSING_PABX_CALLS, FieldKind::CheckBox, kRoDealer, 0, FieldHandlerId::None},
+    {SQUELCH_ATTENUATOR, FieldKind::TuningValue, kNoFlags, 0, FieldHandlerId::None},
+    {STANDARD_MPT1343_TONE, FieldKind::CheckBox, kNoFlags, 0, FieldHandlerId::None},
+    {STATUS_CALLS_ENABLED, FieldKind::CheckBox, kRoCustomer, 0, FieldHandlerId::None},
+    {SUPPRESS_COMPREHENSIVE_HUNT, FieldKind::CheckBox, kRoDealer, 0, FieldHandlerId::None},
+    {SYNCH_PATTERN_TYPE, FieldKind::OptionList, kRoDealer, 0, FieldHandlerId::None},
+    {TA, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {TALKGROUP, FieldKind::DigitString, kColumn, 2, FieldHandlerId::None},
+    {TB, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {TC, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {TD, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {TH, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::BackgroundHunt},
+    {TI, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {TJ, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {TL, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::BackgroundHunt},
+    {TN, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {TP, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {TRAFFIC_CHANNEL_DISPLAY, FieldKind::OptionList, kRoCustomer | kNeedsFlagB | kRoLayout0 | kRoLayout1, 0, FieldHandlerId::None},
+    {TRUNKED_CHANNEL_SPACING, FieldKind::OptionList, kRoDealer, 0, FieldHandlerId::None},
+    {TS, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {TT, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {TW, FieldKind::Integer, kRoDealer, 0, FieldHandlerId::None},
+    {TWO_THREE_DIGIT_GROUP_DIAL, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::None},
+    {TWO_THREE_DIGIT_INDIV_DIAL, FieldKind::Integer, kRoCustomer, 0, FieldHandlerId::None},
+    {TX_HIGH_BATTERY_THRESHOLD, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {TX_HIGH_POWER, FieldKind::TuningValue, kNoFlags, 0, FieldHandlerId::None},
+    {TX_HIGH_POWER_COARSE, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {TX_LOW_BATTERY_THRESHOLD, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {TX_LOW_POWER, FieldKind::TuningValue, kNoFlags, 0, FieldHandlerId::None},
+    {TX_LOW_POWER_COARSE, FieldKind::Integer, kNoFlags, 0, FieldHandlerId::None},
+    {USERSEL_HOME_CHANNEL_ENABLE, FieldKind::OptionList, kRoCustomer, 0, FieldHandlerId::None},
+    {VCO_ATTENUATION, FieldKind::TuningValue, kNoFlags, 0, FieldHandlerId::None},
 };
 
 constexpr bool namedFieldsInIdOrder() {
@@ -391,12 +404,6 @@ void FieldTable::bindCodecs(const CodePlug& working, const CodePlug& document) {
     }
 }
 
-void FieldTable::installHandler(FieldHandlerId id, FieldHandler handler) {
-    if (id == FieldHandlerId::None) return;
-    for (FieldRecord& record : records_)
-        if (record.handlerId == id) record.handler = handler;
-}
-
 void FieldTable::clearCaptions() {
     for (FieldRecord& record : records_) record.caption.clear();
     for (FieldRecord& record : runtime_) {
@@ -499,57 +506,3 @@ FieldRecord& findFieldRecord(const char* controlName) { return fieldTable().find
 FieldRecord& fieldRecordById(std::int32_t id) { return fieldTable().fieldRecordById(id); }
 void harvestCaptions(CaptionSource& source) { fieldTable().harvestCaptions(commandTable(), source); }
 
-namespace {
-void redisplayControl(ui::Object& control) {
-    control.flagsChanged();
-    control.event(ui::Event(ui::event::redisplay));
-}
-}  // namespace
-
-int checkApplicability(FieldRecord& record, std::uint32_t mask, CommandTable& commands) {
-    if (isFieldApplicable(record, mask)) return 0;
-    if (record.control) {
-        ui::Object& control = *record.control;
-        CommandEntry& entry = commands.findCommandById(record.windowCommandId);
-        const bool viewOnlyWindow = entry.openWindow && entry.openWindow->isViewOnly();
-        if (viewOnlyWindow) {
-            control.setFlag(ui::objectflag::viewOnly, true);
-            if (control.isA("UIW_COMBO_BOX")) control.setFlag(ui::objectflag::noCurrent, true);
-        } else {
-            control.setFlag(ui::objectflag::nonSelectable, true);
-        }
-        redisplayControl(control);
-    }
-    return 1;
-}
-
-int checkApplicability(FieldRecord& record) { return checkApplicability(record, RestrictionMask, commandTable()); }
-
-void switchFieldControl(FieldRecord& record, bool enable) {
-    if (record.kind == FieldKind::None || !record.control) return;
-    ui::Object& control = *record.control;
-    if (control.isSelectable() == enable) return;
-    control.setFlag(ui::objectflag::nonSelectable, !enable);
-    redisplayControl(control);
-}
-
-void enableLinkedField(FieldTable& table, FieldRecord& record, bool enable) {
-    if (!record.enablesLinkedField()) return;
-    switchFieldControl(table.fieldRecordById(record.linkOrColumn), enable);
-}
-
-void enableLinkedField(FieldRecord& record, bool enable) { enableLinkedField(fieldTable(), record, enable); }
-
-void postFieldChanged(const FieldRecord& record) {
-    ui::Application* application = ui::Application::current();
-    if (!application) return;
-    application->events().put(
-        ui::Event(program_event::FieldChanged, static_cast<std::int32_t>(record.fieldId)));
-}
-
-void refreshOpenWindow(std::uint16_t commandId, CommandTable& commands) {
-    CommandEntry& entry = commands.findCommandById(commandId);
-    if (entry.openWindow) entry.openWindow->event(ui::Event(program_event::RefreshFields));
-}
-
-void refreshOpenWindow(std::uint16_t commandId) { refreshOpenWindow(commandId, commandTable()); }

@@ -1,10 +1,11 @@
 #pragma once
-// The table of every code plug field by name. It joins the controls of the
-// windows (named "WFI_" and the field name), the codecs of the two code
+// The table of every code plug field by name. It joins the names of the
+// windows' controls ("WFI_" and the field name), the codecs of the two code
 // plugs and the messages that name a field. A field id is an index into it;
 // 229 means no field. Besides the named records it holds up to 20 records
 // made at run time for the tuning windows, and the not-found record that
-// every failed look-up returns.
+// every failed look-up returns. The controls bound to the fields are the
+// shell's (shell/forms/FieldBindings.h).
 
 #include <array>
 #include <cstdint>
@@ -13,19 +14,12 @@
 #include <vector>
 
 #include "model/FieldId.h"
-
-namespace ui {
-class Object;
-struct Event;
-}  // namespace ui
+#include "model/LayoutVersion.h"
 
 class CodePlug;
 class CommandTable;
 struct CommandEntry;
 class FieldCodec;
-class FieldController;
-class FormWindow;
-struct FieldRecord;
 
 enum class FieldKind : std::uint16_t {
     None = 0,          // the empty and not-found records
@@ -46,19 +40,39 @@ enum class FieldKind : std::uint16_t {
     Text = 15,
 };
 
-// Bits of FieldRecord::flags. The edition, model-group and layout bits carry
-// the values of the RestrictionMask's high word (shell/LayoutVersion.h).
+// Bits of FieldRecord::flags. The edition, model-property and layout bits
+// carry the values of the RestrictionMask's high word (model/LayoutVersion.h).
 namespace fieldflag {
 inline constexpr std::uint16_t enablesLinked = 0x0001;  // link holds the id of the field it enables
 inline constexpr std::uint16_t tableColumn = 0x0100;    // link holds the column index in its table
-// Read-only whenever the mask carries one of these bits.
-inline constexpr std::uint16_t readOnlyBits = 0xE07C;
-// The field needs at least one of these model properties in the mask.
-inline constexpr std::uint16_t modelPropertyBits = 0x1E00;
+
+// Read-only whenever the mask carries the bit.
+inline constexpr std::uint16_t readOnlyDealer = kRestrictDealerEditions;
+inline constexpr std::uint16_t readOnlyCustomer = kRestrictCustomerEdition;
+inline constexpr std::uint16_t readOnlyNetwork = kRestrictNetworkEdition;
+inline constexpr std::uint16_t readOnlySinglePower = kRestrictSinglePowerModel;
+inline constexpr std::uint16_t readOnlyLayout0 = kRestrictLayout0;
+inline constexpr std::uint16_t readOnlyLayout1 = kRestrictLayout1;
+inline constexpr std::uint16_t readOnlyLayout2 = kRestrictLayout2;
+inline constexpr std::uint16_t readOnlyLayout4 = kRestrictLayout4;
+inline constexpr std::uint16_t readOnlyBits = readOnlyDealer | readOnlyCustomer | readOnlyNetwork |
+                                              readOnlySinglePower | readOnlyLayout0 | readOnlyLayout1 |
+                                              readOnlyLayout2 | readOnlyLayout4;
+
+// The field needs at least one of the model properties it names.
+inline constexpr std::uint16_t needsFlagA = kRestrictFlagA;
+inline constexpr std::uint16_t needsNoFlagA = kRestrictNoFlagA;
+inline constexpr std::uint16_t needsFlagC = kRestrictFlagC;
+inline constexpr std::uint16_t needsFlagB = kRestrictFlagB;
+inline constexpr std::uint16_t modelPropertyBits = needsFlagA | needsNoFlagA | needsFlagC | needsFlagB;
+
+static_assert(readOnlyBits == 0xE07C && modelPropertyBits == 0x1E00);
+static_assert((readOnlyBits & modelPropertyBits) == 0 && ((readOnlyBits | modelPropertyBits) & (enablesLinked | tableColumn)) == 0,
+              "every flag bit has one meaning");
 }  // namespace fieldflag
 
 // Which field handler a record names. The handlers live with the windows;
-// they are installed into the table by id (FieldTable::installHandler).
+// the shell installs them by id (FieldBindings::installHandler).
 enum class FieldHandlerId : std::uint16_t {
     None,
     CallTimerEnables,
@@ -77,9 +91,6 @@ enum class FieldHandlerId : std::uint16_t {
     ShortformSpace,
 };
 
-// Called after a field changed, with the control, the event and the record.
-using FieldHandler = void (*)(ui::Object* control, const ui::Event& event, FieldRecord& record);
-
 struct FieldRecord {
     const char* name = "";  // the control name without "WFI_"
     FieldKind kind = FieldKind::None;
@@ -91,9 +102,6 @@ struct FieldRecord {
     std::uint16_t linkOrColumn = 0;
     std::uint16_t flags = 0;
     FieldHandlerId handlerId = FieldHandlerId::None;
-    FieldHandler handler = nullptr;
-    ui::Object* control = nullptr;          // bound by the edit windows
-    FieldController* controller = nullptr;  // bound by the edit windows
 
     bool isColumn() const { return (flags & fieldflag::tableColumn) != 0; }
     bool enablesLinkedField() const { return (flags & fieldflag::enablesLinked) != 0; }
@@ -160,8 +168,6 @@ public:
     // Binds every record's working and document codec through the parts of
     // the two code plugs (a field whose part is missing gets none).
     void bindCodecs(const CodePlug& working, const CodePlug& document);
-    // Sets the handler of every record that names it.
-    void installHandler(FieldHandlerId id, FieldHandler handler);
 
     // Collects the captions and window command ids of the fields and the
     // window titles of the command table from the data file. More than 20
@@ -196,21 +202,3 @@ FieldRecord& fieldRecordById(std::int32_t id);
 // Through the edition's command table.
 void harvestCaptions(CaptionSource& source);
 
-// 1 when the field is not applicable under RestrictionMask and its control
-// (when bound) was made view-only (while the field's window is open and is a
-// view-only window) or disabled; else 0. Never re-enables a control. The
-// command table gives the window the field is shown in.
-int checkApplicability(FieldRecord& record, std::uint32_t mask, CommandTable& commands);
-int checkApplicability(FieldRecord& record);
-// Makes the control of a field selectable or not and redisplays it; a
-// record without a kind or without a control is left alone.
-void switchFieldControl(FieldRecord& record, bool enable);
-// For a record with flag 0x0001: switches the control of the field it enables.
-void enableLinkedField(FieldRecord& record, bool enable);
-void enableLinkedField(FieldTable& table, FieldRecord& record, bool enable);
-// Posts program_event::FieldChanged with the record's field id to the
-// application's queue (nothing without an application).
-void postFieldChanged(const FieldRecord& record);
-// When the command's window is open, sends it program_event::RefreshFields.
-void refreshOpenWindow(std::uint16_t commandId, CommandTable& commands);
-void refreshOpenWindow(std::uint16_t commandId);

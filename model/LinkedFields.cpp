@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/CommonPart.h"
@@ -11,7 +12,6 @@
 #include "model/FieldCodec.h"
 #include "model/ModelTable.h"
 #include "model/NetworkBlockRules.h"
-#include "shell/Messages.h"
 
 namespace {
 // Fatal-error lines: a rule asked about a field or table that no attached

@@ -1,10 +1,10 @@
 #include "model/NetworkTables.h"
 
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "model/ErrorList.h"
 #include "model/FrequencyCodecs.h"
 #include "model/LinkedFields.h"
-#include "shell/Messages.h"
 
 namespace {
 constexpr int kBaseEntryDeleteMessage = 122;

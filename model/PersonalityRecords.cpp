@@ -4,11 +4,11 @@
 
 #include "model/DerivedCodecs.h"
 #include "model/ErrorList.h"
+#include "model/LayoutVersion.h"
 #include "model/LinkedFields.h"
 #include "model/NetworkBlockRules.h"
 #include "model/NumberingPlans.h"
 #include "model/PersonalityTables.h"
-#include "shell/LayoutVersion.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "model/PersonalityTables.h"
 
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "model/ErrorList.h"
 #include "model/FrequencyCodecs.h"
 #include "model/LinkedFields.h"
 #include "model/ModelTable.h"
 #include "model/NumberingPlans.h"
-#include "shell/Messages.h"
 
 namespace {
 ValidationResult reported(ValidationResult result, std::uint16_t report, FieldId id) {

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "model/ErrorList.h"
 #include "model/LinkedFields.h"
 #include "model/ModelTable.h"
 #include "model/NumberingPlans.h"
 #include "model/PersonalityTables.h"
-#include "shell/Messages.h"
 
 namespace {
 constexpr std::int32_t kPrefixShownBase = 200;

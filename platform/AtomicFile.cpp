@@ -38,6 +38,16 @@ mode_t modeFor(const fs::path& target) {
     return 0666 & ~mask;
 }
 
+// A hidden name beside the target: a dot, at most this much of the target's
+// name, ".tmp-" and six random characters, so that it stays far below the
+// name limit of any file system whatever the target is called.
+constexpr std::size_t kKeptNameLength = 32;
+
+std::string temporaryPattern(const fs::path& target) {
+    std::string name = target.filename().string().substr(0, kKeptNameLength);
+    return "." + name + ".tmp-XXXXXX";
+}
+
 void syncDirectory(const fs::path& directory) {
     // Makes the rename itself durable. The new content is already in place
     // when this runs, so a failure here cannot undo the save.
@@ -49,7 +59,13 @@ void syncDirectory(const fs::path& directory) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(const fs::path& target) : target_(resolvedTarget(target)) {
+AtomicFile::AtomicFile(const fs::path& target) : target_(resolvedTarget(target)) { open(std::nullopt); }
+
+AtomicFile::AtomicFile(const fs::path& target, fs::perms permissions) : target_(resolvedTarget(target)) {
+    open(permissions);
+}
+
+void AtomicFile::open(std::optional<fs::perms> permissions) {
     // A directory is no file to replace: refused before anything is written.
     if (target_.filename().empty() || isDirectory(target_)) {
         error_ = EISDIR;
@@ -60,7 +76,7 @@ AtomicFile::AtomicFile(const fs::path& target) : target_(resolvedTarget(target))
         return;
     }
     fs::path directory = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-    std::string pattern = (directory / ("." + target_.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern = (directory / temporaryPattern(target_)).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -69,7 +85,8 @@ AtomicFile::AtomicFile(const fs::path& target) : target_(resolvedTarget(target))
         return;
     }
     temporary_ = name.data();
-    if (::fchmod(fd, modeFor(target_)) != 0 || (file_ = ::fdopen(fd, "wb")) == nullptr) {
+    mode_t mode = permissions ? static_cast<mode_t>(*permissions & fs::perms::mask) : modeFor(target_);
+    if (::fchmod(fd, mode) != 0 || (file_ = ::fdopen(fd, "wb")) == nullptr) {
         error_ = errno;
         ::close(fd);
         ::unlink(temporary_.c_str());

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace platform {
 
@@ -18,6 +19,9 @@ public:
     // directory, or when the target exists but may not be written (a
     // read-only file stays untouched).
     explicit AtomicFile(const std::filesystem::path& target);
+    // The same, but the new file gets exactly these permission bits, whatever
+    // the old file had (a file holding a secret is kept from other users).
+    AtomicFile(const std::filesystem::path& target, std::filesystem::perms permissions);
     ~AtomicFile();   // discards an uncommitted file
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -43,6 +47,7 @@ public:
     const std::filesystem::path& temporaryPath() const { return temporary_; }
 
 private:
+    void open(std::optional<std::filesystem::perms> permissions);
     void fail(int error);
 
     std::filesystem::path target_;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "shell/Messages.h"
+#include "base/Messages.h"
 
 MemoryLink GlobalMemoryLink;
 

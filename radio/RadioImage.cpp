@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "base/Messages.h"
 #include "files/FormatHandler.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugImage.h"
 #include "model/CommonPart.h"
 #include "model/FieldCodec.h"
 #include "model/PersonalityPart.h"
-#include "shell/Messages.h"
 
 namespace {
 

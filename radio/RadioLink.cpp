@@ -4,8 +4,8 @@
 #include <memory>
 #include <new>
 
+#include "base/Messages.h"
 #include "platform/MillisecondClock.h"
-#include "shell/Messages.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Messages.h"
 #include "platform/MillisecondClock.h"
-#include "shell/Messages.h"
 
 ServiceLink GlobalServiceLink;
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "radio/ServiceLink.h"
-#include "shell/Messages.h"
 
 const SoftpotDescriptor SoftpotTable[] = {
     {17, 0, 1, 0, 3500, 1},  {0, 0, 1, 0, 127, 1}, {2, 128, 1, 0, 255, 1}, {3, 0, 1, 0, 63, 1},

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/EditionData.h"
-#include "shell/ProgramEvents.h"
+#include "base/EditionData.h"
+#include "base/ProgramEvents.h"
 #include "ui/Application.h"
 
 StartupWindow::StartupWindow() : FormWindow("W_STARTUP") {}

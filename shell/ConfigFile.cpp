@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/AtomicFile.h"
@@ -38,17 +40,56 @@ bool looksLikeTypedText(const PasswordField& field) {
     return true;
 }
 
-// Up to kConfigRecordSize bytes of the file; nothing when it cannot be read.
-std::optional<std::vector<std::uint8_t>> readRecordBytes(const fs::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes(kConfigRecordSize);
-    std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    bytes.resize(count);
-    return bytes;
+enum class FileContent { record, notARecord, unreadable };
+
+// Up to kConfigRecordSize bytes of the file, read without waiting on a FIFO
+// or a device. A file that cannot be a record (not a regular file, a link
+// that leads nowhere, longer than a record) is notARecord; one we may not
+// open or read is unreadable.
+FileContent readRecordBytes(const fs::path& path, std::vector<std::uint8_t>& bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return (errno == ENOENT || errno == ELOOP) ? FileContent::notARecord : FileContent::unreadable;
+    struct stat info {};
+    FileContent content = FileContent::record;
+    if (::fstat(fd, &info) != 0) {
+        content = FileContent::unreadable;
+    } else if (!S_ISREG(info.st_mode) || info.st_size > static_cast<off_t>(kConfigRecordSize)) {
+        content = FileContent::notARecord;
+    } else {
+        // One byte more than a record shows a file that grew meanwhile.
+        bytes.assign(kConfigRecordSize + 1, 0);
+        std::size_t filled = 0;
+        for (;;) {
+            ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0) content = FileContent::unreadable;
+            if (count <= 0) break;
+            filled += static_cast<std::size_t>(count);
+            if (filled == bytes.size()) break;
+        }
+        if (filled > kConfigRecordSize) content = FileContent::notARecord;
+        bytes.resize(filled);
+    }
+    ::close(fd);
+    return content;
+}
+
+// Renames the file that is no configuration to the first free name beside
+// it, never replacing anything; the name it got, or nothing.
+std::optional<fs::path> setAside(const fs::path& path) {
+    for (int attempt = 1; attempt <= 9; ++attempt) {
+        fs::path kept = path;
+        kept += attempt == 1 ? std::string(".bad") : ".bad" + std::to_string(attempt);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) return kept;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
+        // A file system without the no-replace rename: test first.
+        std::error_code error;
+        if (fs::symlink_status(kept, error).type() != fs::file_type::not_found) continue;
+        if (::rename(path.c_str(), kept.c_str()) == 0) return kept;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // The record goes to disk with its password hashed; the file is replaced
@@ -62,7 +103,7 @@ bool writeRecordFile(const fs::path& path, ConfigRecord& record) {
         if (std::optional<PasswordField> hashed = hashPassword(clear)) record.startupPassword = *hashed;
     }
     RecordBytes bytes = encodeConfigRecord(record);
-    platform::AtomicFile out(path);
+    platform::AtomicFile out(path, fs::perms::owner_read | fs::perms::owner_write);
     return out.write(bytes.data(), bytes.size()) && out.commit();
 }
 
@@ -98,7 +139,7 @@ RecordBytes encodeConfigRecord(const ConfigRecord& record) {
     return bytes;
 }
 
-void overlayConfigBytes(ConfigRecord& record, std::span<const std::uint8_t> bytes) {
+bool overlayConfigBytes(ConfigRecord& record, std::span<const std::uint8_t> bytes) {
     RecordBytes merged = encodeConfigRecord(record);
     std::copy_n(bytes.begin(), std::min(bytes.size(), merged.size()), merged.begin());
 
@@ -108,41 +149,86 @@ void overlayConfigBytes(ConfigRecord& record, std::span<const std::uint8_t> byte
     LanguageCode language{};
     std::memcpy(language.data(), merged.data() + kLanguageOffset, language.size());
     language[2] = '\0';
-    record.languageCode = isLanguageCode(language[0], language[1]) ? language : defaultLanguage();
+    bool languageSound = isLanguageCode(language[0], language[1]);
+    record.languageCode = languageSound ? language : defaultLanguage();
 
     PasswordField password{};
     std::memcpy(password.data(), merged.data() + kPasswordOffset, password.size());
     password[kPasswordMaxLength] = '\0';
     // What follows the terminator is undefined; keep none of it.
     std::fill(std::find(password.begin(), password.end(), '\0'), password.end(), '\0');
-    record.startupPassword = looksLikeTypedText(password) ? password : clearPasswordField(kDefaultStartupPassword);
+    bool passwordSound = looksLikeTypedText(password);
+    record.startupPassword = passwordSound ? password : clearPasswordField(kDefaultStartupPassword);
+    return languageSound && passwordSound;
 }
+
+namespace {
+
+// A new file with the defaults; a record that cannot be written stays
+// read-only and has no file.
+void createDefaultFile(const fs::path& path, ConfigRecord& record) {
+    if (writeRecordFile(path, record)) {
+        record.file = path;
+    } else {
+        record.writable = false;
+    }
+}
+
+// Moving the file aside needs the directory, and a file we may not write is
+// left where it is.
+bool maySetAside(const fs::path& path, bool isLink) {
+    fs::path directory = path.parent_path();
+    if (directory.empty()) directory = ".";
+    return ::access(directory.c_str(), W_OK | X_OK) == 0 && (isLink || ::access(path.c_str(), W_OK) == 0);
+}
+
+}  // namespace
 
 ConfigRecord& openConfig(const fs::path& directory, ConfigRecord& record) {
     record = defaultConfigRecord();
     fs::path path = directory / kConfigFileName;
 
-    std::error_code error;
-    fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) {
-        if (writeRecordFile(path, record)) {
-            record.file = path;
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+        if (errno == ENOENT) {
+            createDefaultFile(path, record);
         } else {
             record.writable = false;
         }
         return record;
     }
-
-    record.writable = mayReplace(path);
-    std::optional<std::vector<std::uint8_t>> bytes;
-    if (!error && fs::is_regular_file(status)) bytes = readRecordBytes(path);
-    if (!bytes) {
-        // Not readable: keep the defaults and never write over what is there.
+    if (S_ISDIR(entry.st_mode)) {
+        // A directory is nobody's damaged configuration: left alone.
         record.writable = false;
         return record;
     }
-    overlayConfigBytes(record, *bytes);
-    record.file = path;
+
+    std::vector<std::uint8_t> bytes;
+    FileContent content = readRecordBytes(path, bytes);
+    if (content == FileContent::unreadable) {
+        // Keep the defaults and never write over what is there.
+        record.writable = false;
+        return record;
+    }
+    if (content == FileContent::record) {
+        ConfigRecord read = record;
+        if (overlayConfigBytes(read, bytes)) {
+            record = read;
+            record.writable = mayReplace(path);
+            record.file = path;
+            return record;
+        }
+    }
+
+    // No configuration: the defaults are in force, and the file is kept.
+    record.damagedFileKeptAs = path;
+    std::optional<fs::path> kept = maySetAside(path, S_ISLNK(entry.st_mode)) ? setAside(path) : std::nullopt;
+    if (!kept) {
+        record.writable = false;
+        return record;
+    }
+    record.damagedFileKeptAs = kept;
+    createDefaultFile(path, record);
     return record;
 }
 

@@ -43,6 +43,10 @@ struct ConfigRecord {
     // record may be changed and written back.
     std::optional<std::filesystem::path> file;
     bool writable = false;
+    // Set when "vrq.cfg" could not be read as a configuration and the
+    // defaults are in force: where the unreadable file is kept ("vrq.cfg.bad",
+    // or "vrq.cfg" itself when it could not be moved aside).
+    std::optional<std::filesystem::path> damagedFileKeptAs;
 };
 
 // The record with every default and no file.
@@ -52,18 +56,23 @@ ConfigRecord defaultConfigRecord();
 // holds: a short file replaces only its own bytes, bytes beyond 66 are
 // ignored. Fields come out cut at their width; a language code that is not
 // two lower-case letters and a password field holding control characters
-// are taken as damage and get their defaults.
+// are taken as damage and get their defaults (the answer is then false).
 std::array<std::uint8_t, kConfigRecordSize> encodeConfigRecord(const ConfigRecord& record);
-void overlayConfigBytes(ConfigRecord& record, std::span<const std::uint8_t> bytes);
+bool overlayConfigBytes(ConfigRecord& record, std::span<const std::uint8_t> bytes);
 
 // Fills the defaults, then reads "vrq.cfg" in directory, creating it when it
 // is missing. Never fails: a missing, unreadable or unwritable file leaves
 // the defaults, and a file that cannot be replaced makes the record
-// read-only.
+// read-only. A "vrq.cfg" that is no configuration (longer than a record,
+// damaged fields, a link to anything but a file) is never written over nor
+// written through: it is renamed to the first free name of "vrq.cfg.bad",
+// "vrq.cfg.bad2" .. "vrq.cfg.bad9", a new one with the defaults takes its
+// place, and damagedFileKeptAs says so.
 ConfigRecord& openConfig(const std::filesystem::path& directory, ConfigRecord& record);
 // Writes the record back when it is writable (a clear-text password is
 // hashed first) and forgets the file. The file is replaced whole or not at
-// all. Returns false only when a write was due and failed.
+// all, readable and writable by its owner only (it holds the password
+// hash). Returns false only when a write was due and failed.
 bool closeConfig(ConfigRecord& record);
 
 int getConfigPort(const ConfigRecord& record, std::uint16_t& index);

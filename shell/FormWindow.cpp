@@ -1,6 +1,6 @@
 #include "shell/FormWindow.h"
 
-#include "shell/Messages.h"
+#include "base/Messages.h"
 
 FormWindow::FormWindow(std::string_view windowName) : ui::Window(windowName, nullptr) {
     if (storageError()) {

@@ -2,18 +2,18 @@
 
 #include <memory>
 
+#include "base/CommandTable.h"
+#include "base/EditionData.h"
+#include "base/Messages.h"
+#include "base/ProgramEvents.h"
 #include "model/CodePlugParts.h"
 #include "model/ErrorList.h"
 #include "platform/ProgramDirectory.h"
 #include "radio/SerialPort.h"
 #include "shell/AboutWindow.h"
-#include "shell/CommandTable.h"
 #include "shell/ConfigFile.h"
-#include "shell/EditionData.h"
 #include "shell/MainWindow.h"
-#include "shell/Messages.h"
 #include "shell/PasswordWindow.h"
-#include "shell/ProgramEvents.h"
 #include "shell/UiMessagePresenter.h"
 #include "shell/Version.h"
 #include "ui/Application.h"
@@ -33,6 +33,7 @@ constexpr int kFallbackMessage = 119;
 constexpr int kExitTitleMessage = 0;
 constexpr int kExitQuestionMessage = 9;
 constexpr const char* kExitWithoutTableQuestion = "\nEnd the program?";
+constexpr int kSettingsResetMessage = 143;
 
 // The prompt of that name anywhere below description.
 const ui::ObjectDescription* findDescription(const ui::ObjectDescription& description, std::string_view name) {
@@ -58,6 +59,17 @@ void replaceMainWindow(ui::Application& app, MainWindow& old, std::unique_ptr<Ma
     added.sourceIsRadio = old.sourceIsRadio;
     added.copyDisplaysFrom(old);
     added.keepUntilDeleteEvent(std::move(retired));
+}
+
+// Message 143, its "%s" filled with the name the unreadable configuration is
+// kept under. The name is put in as it stands, never read as a format.
+void tellSettingsReset(const std::filesystem::path& keptAs) {
+    const MessageTable* table = messageTable();
+    MessagePresenter* presenter = messagePresenter();
+    std::optional<std::string> text = table != nullptr ? table->text(kSettingsResetMessage) : std::nullopt;
+    if (!text || presenter == nullptr) return;
+    if (std::size_t at = text->find("%s"); at != std::string::npos) text->replace(at, 2, keptAs.filename().string());
+    presenter->showBox("", *text, false);
 }
 
 }  // namespace
@@ -196,6 +208,8 @@ int applicationMain(ui::Application& application) {
     if (!switchLanguage(language.data())) return kExitLanguageFailed;
     probeComPort(port);
     StartupWindow::open();
+    // Told before the password is asked: the built-in one is in force now.
+    if (config.damagedFileKeptAs) tellSettingsReset(*config.damagedFileKeptAs);
     if (!askStartupPassword(std::make_unique<PasswordWindow>(), password)) return kExitRefused;
     runEventLoop(application);
     return kExitNormal;

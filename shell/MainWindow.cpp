@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "shell/CommandTable.h"
-#include "shell/EditionData.h"
-#include "shell/ProgramEvents.h"
+#include "base/CommandTable.h"
+#include "base/EditionData.h"
+#include "base/ProgramEvents.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/storage/StorageFile.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/Messages.h"
+#include "base/Messages.h"
 #include "ui/Window.h"
 
 namespace ui {

@@ -1,7 +1,7 @@
 #include "shell/PasswordWindow.h"
 
-#include "shell/Messages.h"
-#include "shell/ProgramEvents.h"
+#include "base/Messages.h"
+#include "base/ProgramEvents.h"
 #include "ui/Application.h"
 
 namespace {

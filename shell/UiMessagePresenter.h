@@ -1,9 +1,9 @@
 #pragma once
 // The program's error-report service: the message services of
-// shell/Messages.h drawn with the windowing layer's message boxes, pointer
+// base/Messages.h drawn with the windowing layer's message boxes, pointer
 // images and the W_FATAL_ERROR window of the data file.
 
-#include "shell/Messages.h"
+#include "base/Messages.h"
 
 class UiMessagePresenter : public MessagePresenter {
 public:

@@ -10,7 +10,10 @@
 
 int main() {
     platform::SingleInstanceGuard guard("kestrel");
-    if (!guard.isFirstInstance()) return kExitRefused;
+    if (!guard.isFirstInstance()) {
+        std::fprintf(stderr, "kestrel: %s\n", guard.refusal().c_str());
+        return kExitRefused;
+    }
     ui::TerminalDisplay display;
     if (!display.isOpen()) {
         std::fprintf(stderr, "kestrel: needs a terminal to run in\n");

@@ -3,8 +3,8 @@
 
 #include <iterator>
 
-#include "shell/CommandTable.h"
-#include "shell/EditionData.h"
+#include "base/CommandTable.h"
+#include "base/EditionData.h"
 
 namespace {
 

@@ -10,7 +10,10 @@
 
 int main() {
     platform::SingleInstanceGuard guard("osprey");
-    if (!guard.isFirstInstance()) return kExitRefused;
+    if (!guard.isFirstInstance()) {
+        std::fprintf(stderr, "osprey: %s\n", guard.refusal().c_str());
+        return kExitRefused;
+    }
     ui::TerminalDisplay display;
     if (!display.isOpen()) {
         std::fprintf(stderr, "osprey: needs a terminal to run in\n");

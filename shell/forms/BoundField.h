@@ -2,8 +2,14 @@
 // The control, controller and handler bound to a field while its edit
 // window is open, as the forms reach them.
 
-#include "model/FieldTable.h"
+#include "shell/forms/FieldBindings.h"
 
-inline ui::Object*& boundControl(FieldRecord& record) { return record.control; }
-inline FieldController*& boundController(FieldRecord& record) { return record.controller; }
-inline FieldHandler boundHandler(FieldRecord& record) { return record.handler; }
+inline ui::Object*& boundControl(const FieldRecord& record) { return fieldBindings().binding(record).control; }
+inline FieldController*& boundController(const FieldRecord& record) {
+    return fieldBindings().binding(record).controller;
+}
+inline FieldHandler boundHandler(const FieldRecord& record) { return fieldBindings().binding(record).handler; }
+// Makes the control of a field selectable or not and redraws it.
+inline void switchFieldControl(const FieldRecord& record, bool enable) {
+    fieldBindings().switchFieldControl(record, enable);
+}

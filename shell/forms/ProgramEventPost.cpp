@@ -1,6 +1,6 @@
 #include "shell/forms/ProgramEventPost.h"
 
-#include "shell/ProgramEvents.h"
+#include "base/ProgramEvents.h"
 #include "ui/Application.h"
 #include "ui/EventManager.h"
 #include "ui/Window.h"

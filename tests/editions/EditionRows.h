@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "shell/CommandTable.h"
+#include "base/CommandTable.h"
 
 struct EditionRow {
     int id;

@@ -5,9 +5,9 @@
 #include <ctime>
 #include <string>
 
+#include "base/Messages.h"
 #include "files/FileFormat.h"
 #include "files/FileStream.h"
-#include "shell/Messages.h"
 #include "tests/platform/TemporaryDirectory.h"
 
 namespace {

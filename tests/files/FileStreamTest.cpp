@@ -9,7 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "shell/Messages.h"
+#include "base/Messages.h"
 #include "tests/platform/TemporaryDirectory.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Messages.h"
 #include "files/FormatHandler.h"
 #include "files/MemoryStream.h"
 #include "files/NetworkFormats.h"
 #include "files/QlnNetworkFormat.h"
 #include "model/NetworkPart.h"
-#include "shell/Messages.h"
 #include "tests/files/PersonalityFileFixture.h"
 
 namespace network_file_test {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Messages.h"
 #include "files/FileHeader.h"
 #include "files/FileStream.h"
 #include "files/PersonalityFormats.h"
-#include "shell/Messages.h"
-#include "tests/files/NetworkFileFixture.h"
 #include "tests/files/FailingStream.h"
+#include "tests/files/NetworkFileFixture.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Messages.h"
 #include "files/FileStream.h"
 #include "files/MemoryStream.h"
-#include "shell/LayoutVersion.h"
-#include "shell/Messages.h"
-#include "tests/files/PersonalityFileFixture.h"
+#include "model/LayoutVersion.h"
 #include "tests/files/FailingStream.h"
+#include "tests/files/PersonalityFileFixture.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {

@@ -18,11 +18,11 @@
 #include "files/PersonalityFormats.h"
 #include "files/PersonalityLayouts.h"
 #include "files/QlnNetworkFormat.h"
-#include "model/ErrorList.h"
 #include "model/CodePlugParts.h"
+#include "model/ErrorList.h"
+#include "model/LayoutVersion.h"
 #include "model/ModelTable.h"
 #include "platform/ProgramDirectory.h"
-#include "shell/LayoutVersion.h"
 #include "tests/files/NetworkFileFixture.h"
 #include "tests/support/RecordingPresenter.h"
 

@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
+#include "base/CommandTable.h"
 #include "model/CodePlug.h"
 #include "model/FieldCodec.h"
 #include "model/FieldTable.h"
-#include "shell/CommandTable.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {

@@ -13,17 +13,10 @@
 #include "model/CodePlugParts.h"
 #include "model/CodePlugTable.h"
 #include "model/FieldCodec.h"
+#include "model/LayoutVersion.h"
 #include "model/ModelTable.h"
-#include "shell/CommandTable.h"
-#include "shell/FormWindow.h"
-#include "shell/LayoutVersion.h"
-#include "shell/ProgramEvents.h"
+#include "tests/support/OwnCommands.h"
 #include "tests/support/RecordingPresenter.h"
-#include "ui/Application.h"
-#include "ui/EventManager.h"
-#include "ui/HeadlessDisplay.h"
-#include "ui/Object.h"
-#include "ui/Window.h"
 
 namespace {
 
@@ -82,13 +75,10 @@ TEST(FieldTableLookup, IdsMapOntoStaticRuntimeAndNotFoundRecords) {
 
 TEST(FieldTableLookup, TheNotFoundRecordForgetsWhatACallerStoredInIt) {
     FieldTable table;
-    ui::Object control("UIW_STRING", 0);
     FieldRecord& missed = table.findFieldRecord("WFI_NOTHING");
-    missed.control = &control;
     missed.kind = FieldKind::Integer;
     missed.caption = "left over";
     FieldRecord& again = table.fieldRecordById(-5);
-    EXPECT_EQ(again.control, nullptr);
     EXPECT_EQ(again.kind, FieldKind::None);
     EXPECT_TRUE(again.caption.empty());
 }
@@ -237,152 +227,6 @@ TEST(FieldApplicability, LayoutBitsFollowTheLayoutVersion) {
     for (int layout = 0; layout <= 6; ++layout)
         EXPECT_EQ(isFieldApplicable(display, restrictionMaskFor(EditionMode::Dealer, model, layout)), editable[layout])
             << "layout " << layout;
-}
-
-// A command table of our own, so the tests do not depend on an edition's.
-class OwnCommands {
-public:
-    explicit OwnCommands(std::vector<CommandEntry> entries) : entries_(std::move(entries)) {
-        entries_.emplace_back(CommandKind::End, 0, nullptr);
-        table_ = std::make_unique<CommandTable>(entries_, "help.", "manual.");
-    }
-    CommandTable& table() { return *table_; }
-    CommandEntry& entry(std::size_t i) { return entries_[i]; }
-
-private:
-    std::vector<CommandEntry> entries_;
-    std::unique_ptr<CommandTable> table_;
-};
-
-// An open form window that records the events it is sent. Without a data
-// file it is load-failed, which does not matter here.
-class ProbeWindow : public FormWindow {
-public:
-    ProbeWindow() : FormWindow("W_PROBE") {}
-    int event(const ui::Event& event) override {
-        received.push_back(event.type);
-        return 0;
-    }
-    int fieldCallback(ui::Object&, const ui::Event&, int) override { return 0; }
-    std::vector<int> received;
-};
-
-class ApplicabilityControls : public ::testing::Test {
-protected:
-    ApplicabilityControls() {
-        window.add(std::make_unique<ui::Object>("UIW_STRING", 0));
-        window.add(std::make_unique<ui::Object>("UIW_COMBO_BOX", 0));
-        field = window.children()[0].get();
-        combo = window.children()[1].get();
-    }
-
-    static constexpr std::uint32_t kDealerMask = 0x80000000u;
-    RecordingPresenter presenter;
-    FieldTable table;
-    OwnCommands commands{{CommandEntry(CommandKind::NetworkEdit, 20010, "W_NETWORK")}};
-    ProbeWindow window;
-    ui::Object* field = nullptr;
-    ui::Object* combo = nullptr;
-};
-
-TEST_F(ApplicabilityControls, AFieldThatIsNotApplicableIsDisabled) {
-    FieldRecord& record = table.fieldRecordById(TA);  // 0x8000
-    record.control = field;
-    record.windowCommandId = 20010;
-    EXPECT_EQ(checkApplicability(record, kDealerMask, commands.table()), 1);
-    EXPECT_FALSE(field->isSelectable());
-    EXPECT_FALSE(field->isViewOnly());
-    // Applicable under another mask: left alone, never enabled again.
-    EXPECT_EQ(checkApplicability(record, 0x20000000u, commands.table()), 0);
-    EXPECT_FALSE(field->isSelectable());
-}
-
-TEST_F(ApplicabilityControls, AnApplicableFieldIsLeftAlone) {
-    FieldRecord& record = table.fieldRecordById(ACOUSTIC_VOLUME_OFFSET);  // 0x0000
-    record.control = field;
-    EXPECT_EQ(checkApplicability(record, 0xFFFF0000u & ~0x1E000000u, commands.table()), 0);
-    EXPECT_TRUE(field->isSelectable());
-}
-
-TEST_F(ApplicabilityControls, InAnOpenViewOnlyWindowTheControlBecomesViewOnly) {
-    window.setFlag(ui::objectflag::viewOnly, true);
-    commands.entry(0).openWindow = &window;
-    FieldRecord& text = table.fieldRecordById(TA);
-    FieldRecord& option = table.fieldRecordById(AUDIO_PATH);  // 0x8000, an option list
-    text.control = field;
-    option.control = combo;
-    text.windowCommandId = option.windowCommandId = 20010;
-    EXPECT_EQ(checkApplicability(text, kDealerMask, commands.table()), 1);
-    EXPECT_EQ(checkApplicability(option, kDealerMask, commands.table()), 1);
-    EXPECT_TRUE(field->isViewOnly());
-    EXPECT_TRUE(field->isSelectable());
-    EXPECT_FALSE(field->hasFlag(ui::objectflag::noCurrent));
-    EXPECT_TRUE(combo->isViewOnly());
-    EXPECT_TRUE(combo->hasFlag(ui::objectflag::noCurrent));
-
-    // The same window while its command is not open: disabled.
-    commands.entry(0).openWindow = nullptr;
-    FieldRecord& other = table.fieldRecordById(TB);
-    ui::Object& second = window.add(std::make_unique<ui::Object>("UIW_STRING", 0));
-    other.control = &second;
-    other.windowCommandId = 20010;
-    EXPECT_EQ(checkApplicability(other, kDealerMask, commands.table()), 1);
-    EXPECT_FALSE(second.isSelectable());
-    EXPECT_FALSE(second.isViewOnly());
-}
-
-TEST_F(ApplicabilityControls, AFieldWithoutControlOnlyAnswers) {
-    FieldRecord& record = table.fieldRecordById(TA);
-    EXPECT_EQ(checkApplicability(record, kDealerMask, commands.table()), 1);
-    FieldRecord& missing = table.findFieldRecord("WFI_MISSING");
-    EXPECT_EQ(checkApplicability(missing, kDealerMask, commands.table()), 0);
-}
-
-TEST_F(ApplicabilityControls, ACheckBoxSwitchesTheControlOfItsLinkedField) {
-    FieldRecord& box = table.fieldRecordById(CLIM_ENABLE);
-    FieldRecord& timer = table.fieldRecordById(CLIM);
-    timer.control = field;
-    enableLinkedField(table, box, false);
-    EXPECT_FALSE(field->isSelectable());
-    enableLinkedField(table, box, true);
-    EXPECT_TRUE(field->isSelectable());
-    // A record without the flag switches nothing.
-    FieldRecord& plain = table.fieldRecordById(CLIM);
-    plain.linkOrColumn = CLIM;  // even with a link it does not act
-    enableLinkedField(table, plain, false);
-    EXPECT_TRUE(field->isSelectable());
-    // A linked field without a control is left alone.
-    timer.control = nullptr;
-    enableLinkedField(table, box, false);
-}
-
-// --- events -------------------------------------------------------------------
-
-TEST(FieldEvents, FieldChangedCarriesTheFieldId) {
-    FieldTable table;
-    postFieldChanged(table.fieldRecordById(TA));  // no application: nothing happens
-    ui::HeadlessDisplay display;
-    ui::Application application(display);
-    postFieldChanged(table.fieldRecordById(TA));
-    postFieldChanged(table.fieldRecordById(32003));
-    ui::Event event;
-    ASSERT_TRUE(application.events().get(event, ui::Wait::no));
-    EXPECT_EQ(event.type, program_event::FieldChanged);
-    EXPECT_EQ(event.value, TA);
-    ASSERT_TRUE(application.events().get(event, ui::Wait::no));
-    EXPECT_EQ(event.value, 32003);
-}
-
-TEST(FieldEvents, OnlyAnOpenWindowIsRefreshed) {
-    RecordingPresenter presenter;
-    ProbeWindow window;
-    OwnCommands commands{{CommandEntry(CommandKind::PersonalityEdit, 20053, "W_FIVE_DIGIT_LOOKUP"),
-                          CommandEntry(CommandKind::PersonalityEdit, 20056, "W_OTHER")}};
-    commands.entry(0).openWindow = &window;
-    refreshOpenWindow(20053, commands.table());
-    refreshOpenWindow(20056, commands.table());
-    refreshOpenWindow(0, commands.table());
-    EXPECT_EQ(window.received, (std::vector<int>{program_event::RefreshFields}));
 }
 
 // --- the caption harvest ------------------------------------------------------
@@ -654,27 +498,6 @@ TEST(ProgramFieldTable, HarvestsThroughTheEditionsCommandTable) {
     }
     EXPECT_EQ(source.loaded, expected);
     EXPECT_EQ(fieldTable().runtimeCount(), tuning);
-}
-
-// --- handlers ----------------------------------------------------------------
-
-int handlerCalls = 0;
-void countingHandler(ui::Object*, const ui::Event&, FieldRecord&) { ++handlerCalls; }
-
-TEST(FieldHandlers, AreInstalledOnEveryRecordThatNamesThem) {
-    FieldTable table;
-    table.installHandler(FieldHandlerId::BinHexTwins, countingHandler);
-    int installed = 0;
-    for (std::uint16_t id = 0; id < kNamedFieldCount; ++id)
-        if (table.fieldRecordById(id).handler == countingHandler) ++installed;
-    EXPECT_EQ(installed, 6);
-    EXPECT_EQ(table.fieldRecordById(RADIO_CONFIG_BYTE_2_B).handler, countingHandler);
-    EXPECT_EQ(table.fieldRecordById(TA).handler, nullptr);
-    table.installHandler(FieldHandlerId::None, countingHandler);
-    EXPECT_EQ(table.fieldRecordById(TA).handler, nullptr);
-    EXPECT_EQ(table.fieldRecordById(NO_FIELD).handler, nullptr);
-    EXPECT_EQ(table.fieldRecordById(SHORTFORM_DIALLING).handlerId, FieldHandlerId::ShortformSpace);
-    EXPECT_EQ(table.fieldRecordById(TH).handlerId, FieldHandlerId::BackgroundHunt);
 }
 
 }  // namespace

@@ -122,6 +122,31 @@ TEST_F(AtomicFileTest, ReplacementKeepsThePermissionsOfTheOldFile) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+TEST_F(AtomicFileTest, TargetNamesUpToTheNameLimitCanBeSaved) {
+    for (std::size_t length : {244u, 250u, 255u}) {
+        std::filesystem::path longTarget = dir / std::string(length, 'n');
+        AtomicFile file(longTarget);
+        ASSERT_TRUE(file.good()) << length;
+        EXPECT_EQ(file.temporaryPath().parent_path(), dir.path()) << length;
+        ASSERT_TRUE(writeText(file, "data")) << length;
+        ASSERT_TRUE(file.commit()) << length;
+        EXPECT_EQ(readWholeFile(longTarget), "data") << length;
+        std::filesystem::remove(longTarget);
+    }
+    EXPECT_TRUE(dir.names().empty());
+}
+
+TEST_F(AtomicFileTest, GivenPermissionsReplaceThoseOfTheOldFile) {
+    writeWholeFile(target, "old");
+    ::chmod(target.c_str(), 0644);
+    AtomicFile file(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(writeText(file, "new"));
+    ASSERT_TRUE(file.commit());
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
 TEST_F(AtomicFileTest, FailedRenameRemovesTheTemporaryFile) {
     // A directory takes the target's place after the opening: everything
     // writes, the rename fails.

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/Messages.h"
+#include "base/Messages.h"
 #include "tests/radio/emulator/RadioEmulator.h"
 #include "tests/radio/emulator/VirtualRadioLine.h"
 #include "tests/support/RecordingPresenter.h"

@@ -10,13 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Messages.h"
 #include "files/FormatHandler.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "radio/MemoryLink.h"
 #include "radio/RadioImage.h"
 #include "radio/ServiceLink.h"
-#include "shell/Messages.h"
 #include "tests/radio/SavedProgramParts.h"
 #include "tests/radio/emulator/EmulatorImage.h"
 #include "tests/radio/emulator/PtyRadioServer.h"

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "shell/ConfigFile.h"
+#include "tests/platform/TemporaryDirectory.h"
 
 namespace {
 
@@ -171,18 +172,126 @@ TEST_F(ConfigFile, AShortFileReplacesOnlyItsOwnBytesAndIsCompleted) {
     EXPECT_EQ(readFile().size(), kConfigRecordSize);
 }
 
-TEST_F(ConfigFile, BytesBeyondTheRecordAreIgnored) {
-    Bytes bytes = storedRecord("H", 0, "de", "pw");
-    bytes.resize(200, 'Z');
-    writeFile(bytes);
+// A "vrq.cfg" that cannot be read as a configuration keeps its content (and
+// whatever a link leads to) under another name; a new file with the defaults
+// takes its place, and the record says where the old one went.
+TEST_F(ConfigFile, WhatIsNoConfigurationIsSetAsideAndNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        Bytes target;      // the content of the file vrq.cfg leads to
+        bool throughLink;  // vrq.cfg is a link to that file
+    };
+    Bytes longer = storedRecord("H", 0, "de", "pw");
+    longer.resize(1092, 'Z');
+    Bytes garbage(kConfigRecordSize);
+    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<std::uint8_t>(i * 37 + 1);
+    const Case cases[] = {
+        {"longer than a record", longer, false},
+        {"a link to a longer file", longer, true},
+        {"garbage", garbage, false},
+        {"a link to garbage", garbage, true},
+        {"a damaged language code", storedRecord("H", 0, "E1", "pw"), false},
+        {"control bytes in the password", storedRecord("H", 0, "de", "p\x01w"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path target = dir / "elsewhere.bin";
+        if (c.throughLink) {
+            std::ofstream(target, std::ios::binary)
+                .write(reinterpret_cast<const char*>(c.target.data()), static_cast<std::streamsize>(c.target.size()));
+            fs::create_symlink(target, path);
+        } else {
+            writeFile(c.target);
+        }
+        ConfigRecord record;
+        openConfig(dir, record);
+        ASSERT_TRUE(record.damagedFileKeptAs);
+        EXPECT_EQ(*record.damagedFileKeptAs, dir / "vrq.cfg.bad");
+        EXPECT_TRUE(record.writable);
+        Settings settings = settingsOf(record);
+        EXPECT_EQ(settings.port, 1);
+        EXPECT_EQ(settings.language, "en");
+        EXPECT_TRUE(passwordMatches(settings.password, "Vellacor"));
+        EXPECT_TRUE(closeConfig(record));
+
+        if (c.throughLink) {
+            EXPECT_TRUE(fs::is_symlink(dir / "vrq.cfg.bad"));
+            std::ifstream in(target, std::ios::binary);
+            EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.target);
+        } else {
+            std::ifstream in(dir / "vrq.cfg.bad", std::ios::binary);
+            EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.target);
+        }
+        EXPECT_FALSE(fs::is_symlink(path));
+        EXPECT_EQ(readFile().size(), kConfigRecordSize);
+
+        // The new file reads as a configuration: nothing more is set aside.
+        openConfig(dir, record);
+        EXPECT_FALSE(record.damagedFileKeptAs);
+        closeConfig(record);
+        for (const char* name : {"vrq.cfg", "vrq.cfg.bad", "elsewhere.bin"}) fs::remove(dir / name);
+    }
+}
+
+TEST_F(ConfigFile, EarlierSetAsideFilesAreKept) {
+    Bytes garbage(200, 0xEE);
+    writeWholeFile(dir / "vrq.cfg.bad", "first");
+    writeFile(garbage);
     ConfigRecord record;
     openConfig(dir, record);
-    Settings settings = settingsOf(record);
-    EXPECT_EQ(settings.port, 0);
-    EXPECT_EQ(settings.language, "de");
-    EXPECT_TRUE(passwordMatches(settings.password, "pw"));
+    ASSERT_TRUE(record.damagedFileKeptAs);
+    EXPECT_EQ(*record.damagedFileKeptAs, dir / "vrq.cfg.bad2");
     closeConfig(record);
-    EXPECT_EQ(readFile().size(), kConfigRecordSize);
+    EXPECT_EQ(readWholeFile(dir / "vrq.cfg.bad"), "first");
+    EXPECT_EQ(readWholeFile(dir / "vrq.cfg.bad2"), std::string(200, '\xEE'));
+}
+
+TEST_F(ConfigFile, LinksToWhatIsNoFileAreSetAsideAndTheirTargetsUntouched) {
+    fs::create_directory(dir / "folder");
+    for (fs::path target : {fs::path("/dev/null"), dir / "folder", dir / "missing"}) {
+        SCOPED_TRACE(target.string());
+        fs::create_symlink(target, path);
+        ConfigRecord record;
+        openConfig(dir, record);
+        ASSERT_TRUE(record.damagedFileKeptAs);
+        EXPECT_EQ(*record.damagedFileKeptAs, dir / "vrq.cfg.bad");
+        EXPECT_TRUE(closeConfig(record));
+        EXPECT_EQ(fs::read_symlink(dir / "vrq.cfg.bad"), target);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        fs::remove(dir / "vrq.cfg.bad");
+        fs::remove(path);
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+TEST_F(ConfigFile, ADamagedFileThatCannotBeMovedIsUsedAsTheDefaultsAndKept) {
+    Bytes garbage(200, 0xEE);
+    writeFile(garbage, fs::perms::all);
+    fs::permissions(dir, kReadOnlyDirectory);
+    {
+        OrdinaryUser user;
+        ConfigRecord record;
+        openConfig(dir, record);
+        ASSERT_TRUE(record.damagedFileKeptAs);
+        EXPECT_EQ(*record.damagedFileKeptAs, path);
+        EXPECT_FALSE(record.writable);
+        EXPECT_EQ(settingsOf(record).language, "en");
+        closeConfig(record);
+    }
+    EXPECT_EQ(readFile(), garbage);
+}
+
+TEST_F(ConfigFile, TheFileIsReadableByItsOwnerOnly) {
+    writeFile(storedRecord("H", 0, "de", "pw"));  // readable and writable by all
+    for (int round = 0; round < 2; ++round) {
+        ConfigRecord record;
+        openConfig(dir, record);
+        EXPECT_TRUE(closeConfig(record));
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << round;
+        fs::remove(path);  // the second round: a new file
+    }
 }
 
 TEST_F(ConfigFile, DamagedFieldsAreCutOrGetTheirDefaults) {

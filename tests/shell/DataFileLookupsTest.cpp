@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ProgramEvents.h"
 #include "shell/MainRoutine.h"
 #include "shell/MainWindow.h"
-#include "shell/ProgramEvents.h"
 #include "tests/shell/ProgramFolder.h"
 #include "ui/Buttons.h"
 #include "ui/Menus.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Messages.h"
 #include "shell/MainRoutine.h"
-#include "shell/Messages.h"
 #include "tests/support/RecordingPresenter.h"
 #include "ui/HeadlessScreen.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/ProgramEvents.h"
 #include "shell/MainWindow.h"
-#include "shell/ProgramEvents.h"
 #include "shell/Version.h"
 #include "tests/shell/ProgramFolder.h"
 #include "tests/support/RecordingPresenter.h"

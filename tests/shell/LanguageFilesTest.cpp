@@ -34,7 +34,7 @@ TEST(LanguageFiles, MessageTableHoldsEveryMessageTheProgramUses) {
                         78,  79,  80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,  95,
                         96,  97,  98,  99,  100, 101, 102, 104, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115,
                         116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133,
-                        134, 137, 138, 139, 142};
+                        134, 137, 138, 139, 142, 143};
     const std::map<int, std::string>& texts = startup_testing::englishMessages();
     for (int number : used) {
         auto found = texts.find(number);
@@ -46,7 +46,7 @@ TEST(LanguageFiles, MessageTableHoldsEveryMessageTheProgramUses) {
 
 TEST(LanguageFiles, OnlyTheFormatMessagesHoldPlaceholders) {
     // Formats and how many texts they take.
-    const std::map<int, int> formats = {{27, 1}, {30, 1}, {31, 5}, {133, 5}, {134, 1}};
+    const std::map<int, int> formats = {{27, 1}, {30, 1}, {31, 5}, {133, 5}, {134, 1}, {143, 1}};
     for (const auto& [number, text] : startup_testing::englishMessages()) {
         int placeholders = 0;
         for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {

@@ -6,10 +6,10 @@
 
 #include <set>
 
-#include "shell/CommandTable.h"
-#include "shell/EditionData.h"
+#include "base/CommandTable.h"
+#include "base/EditionData.h"
+#include "base/ProgramEvents.h"
 #include "shell/MainWindow.h"
-#include "shell/ProgramEvents.h"
 #include "tests/shell/ProgramFolder.h"
 #include "tests/support/RecordingPresenter.h"
 #include "ui/HeadlessScreen.h"

@@ -18,11 +18,11 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include "base/Messages.h"
 #include "platform/ProgramDirectory.h"
 #include "radio/SerialPort.h"
 #include "shell/ConfigFile.h"
 #include "shell/MainRoutine.h"
-#include "shell/Messages.h"
 #include "shell/PasswordHash.h"
 #include "tests/platform/TemporaryDirectory.h"
 #include "ui/storage/StorageCompiler.h"

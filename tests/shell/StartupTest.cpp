@@ -176,6 +176,38 @@ TEST(Startup, ANewUserGetsAConfigurationFileWithTheDefaults) {
     closeConfig(record);
 }
 
+TEST(Startup, AnUnreadableConfigurationIsKeptAndTheResetToldOnce) {
+    ProgramFolder folder;
+    std::string damaged(1092, 'Z');   // far longer than a configuration
+    writeWholeFile(folder / "settings.bin", damaged);
+    std::filesystem::create_symlink(folder / "settings.bin", folder / kConfigFileName);
+    std::string told = englishMessage(143);
+    told.replace(told.find("%s"), 2, "vrq.cfg.bad");
+
+    auto countTold = [&](const ui::HeadlessScreen& screen) {
+        int count = 0;
+        for (const ui::RecordedBox& box : screen.boxes()) count += box.text == told;
+        return count;
+    };
+    {
+        ui::HeadlessScreen screen;
+        for (const Event& e : logInAndExit(HERON_DEFAULT_PASSWORD)) screen.display().queueInput(e);
+        screen.answerBoxes({BoxAnswer::ok, BoxAnswer::ok, BoxAnswer::ok});
+        ASSERT_EQ(applicationMain(screen.application()), 0);
+        EXPECT_EQ(countTold(screen), 1);
+    }
+    EXPECT_EQ(readWholeFile(folder / "settings.bin"), damaged);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "vrq.cfg.bad"));
+    {
+        // The next start finds the new configuration and says nothing more.
+        ui::HeadlessScreen screen;
+        for (const Event& e : logInAndExit(HERON_DEFAULT_PASSWORD)) screen.display().queueInput(e);
+        screen.answerBoxes({BoxAnswer::ok, BoxAnswer::ok, BoxAnswer::ok});
+        ASSERT_EQ(applicationMain(screen.application()), 0);
+        EXPECT_EQ(countTold(screen), 0);
+    }
+}
+
 TEST(Startup, FallbackMessageNamesEnglishOnceTheMainWindowExists) {
     ProgramFolder folder;
     folder.configure(4, "fr", "pw");

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/Messages.h"
+#include "base/Messages.h"
 #include "shell/UiMessagePresenter.h"
 #include "tests/shell/ProgramFolder.h"
 #include "tests/support/RecordingPresenter.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Messages.h"
+#include "base/Messages.h"
 
 struct RecordedBox {
     std::string title;

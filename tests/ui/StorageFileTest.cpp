@@ -9,6 +9,10 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include "tests/platform/TemporaryDirectory.h"
+#include "ui/Application.h"
 #include "ui/storage/ClassTable.h"
 #include "ui/storage/StorageFile.h"
 #include "ui/storage/StorageWriter.h"
@@ -307,6 +311,61 @@ TEST(StorageDamageTest, UnreadablePathIsReportedWithItsName) {
         EXPECT_FALSE(file.isOpen()) << path;
         EXPECT_THAT(file.error(), HasSubstr(std::string("\"") + path + "\"")) << path;
     }
+}
+
+// Paths that lead to something other than a plain file of sane size: none of
+// them is read, waited on or taken into memory.
+class StoragePathTest : public ::testing::Test {
+protected:
+    TemporaryDirectory dir;
+};
+
+TEST_F(StoragePathTest, OnlyRegularFilesOfBoundedSizeAreRead) {
+    std::filesystem::path fifo = dir / "fifo.en";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.en");
+    std::filesystem::create_directory(dir / "folder.en");
+    std::filesystem::path huge = dir / "huge.en";
+    writeWholeFile(huge, "");
+    std::filesystem::resize_file(huge, ui::kMaxStorageFileSize + 1);
+    struct Case {
+        std::filesystem::path path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {fifo, "not a regular file"},
+        {dir / "zero.en", "not a regular file"},
+        {dir / "folder.en", "not a regular file"},
+        {huge, "larger than"},
+    };
+    for (const Case& c : cases) {
+        ui::StorageFile file(c.path.string());
+        EXPECT_FALSE(file.isOpen()) << c.path;
+        EXPECT_THAT(file.error(), HasSubstr(c.reason)) << c.path;
+        EXPECT_THAT(file.error(), HasSubstr(c.path.string())) << c.path;
+    }
+}
+
+TEST_F(StoragePathTest, FileAtTheSizeBoundIsReadWhole) {
+    std::filesystem::path largest = dir / "largest.en";
+    writeWholeFile(largest, "");
+    std::filesystem::resize_file(largest, ui::kMaxStorageFileSize);
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(ui::readWholeFile(largest.string(), bytes, error)) << error;
+    EXPECT_EQ(bytes.size(), ui::kMaxStorageFileSize);
+}
+
+TEST_F(StoragePathTest, BareNameInTheWorkingDirectoryIsCheckedToo) {
+    // Found nowhere on the search path as a regular file, the name is opened
+    // as it stands, in the working directory: a FIFO there must not block.
+    ASSERT_EQ(::mkfifo((dir / "heronset.zz").c_str(), 0600), 0);
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    std::unique_ptr<ui::StorageFile> file = ui::Application::openStorage("heronset.zz");
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(file->hasError());
+    EXPECT_THAT(file->error(), HasSubstr("not a regular file"));
 }
 
 // Files whose layout is sound but whose object streams are not.

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/Messages.h"
 #include "files/Templates.h"
-#include "shell/Messages.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

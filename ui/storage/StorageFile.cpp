@@ -1,8 +1,12 @@
 #include "ui/storage/StorageFile.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ui/storage/ClassTable.h"
 #include "ui/storage/StorageWriter.h"
@@ -115,25 +119,61 @@ bool StorageFile::fail(std::string reason) {
     return false;
 }
 
+namespace {
+
+std::string tooLarge(const std::string& path) {
+    return "cannot read \"" + path + "\": larger than " + std::to_string(kMaxStorageFileSize) + " bytes";
+}
+
+}  // namespace
+
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
     bytes.clear();
-    // C streams report a failed read (a directory, an I/O error) by a flag
-    // instead of an exception.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!in) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; the descriptor
+    // is only read once it is known to be a regular file, where the flag
+    // changes nothing.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         error = "cannot open \"" + path + "\": " + std::strerror(errno);
         return false;
     }
-    std::uint8_t buffer[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, in.get())) != 0) {
-        bytes.insert(bytes.end(), buffer, buffer + count);
-    }
-    if (std::ferror(in.get())) {
-        error = "cannot read \"" + path + "\": " + std::strerror(errno);
-        bytes.clear();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "cannot read \"" + path + "\": not a regular file";
         return false;
     }
+    if (info.st_size > static_cast<off_t>(kMaxStorageFileSize)) {
+        ::close(fd);
+        error = tooLarge(path);
+        return false;
+    }
+    // The size may change while we read: never take more than the bound.
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (bytes.size() > kMaxStorageFileSize) break;
+            bytes.resize(std::min(bytes.size() + 65536, kMaxStorageFileSize + 1));
+        }
+        ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) {
+            error = "cannot read \"" + path + "\": " + std::strerror(errno);
+            ::close(fd);
+            bytes.clear();
+            return false;
+        }
+        if (count == 0) break;
+        filled += static_cast<std::size_t>(count);
+    }
+    ::close(fd);
+    if (filled > kMaxStorageFileSize) {
+        bytes.clear();
+        error = tooLarge(path);
+        return false;
+    }
+    bytes.resize(filled);
     return true;
 }
 

@@ -71,8 +71,13 @@ struct HelpTopic {
     std::string text;
 };
 
-// Reads a whole file; false with error set when it cannot be opened or read
-// (a directory, for one).
+// The largest storage file (or storage source) read: far above any data,
+// help or manual file, far below what would strain the machine.
+inline constexpr std::size_t kMaxStorageFileSize = std::size_t{4} << 20;
+
+// Reads a whole regular file of at most kMaxStorageFileSize bytes; false
+// with error set when it cannot be opened or read, is no regular file (a
+// directory, a device, a FIFO: never waited on) or is larger.
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
 
 // Whether name matches a pattern of literal characters, "*" (any run) and

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/CommandTable.h"
-#include "shell/EditionData.h"
-#include "shell/LayoutVersion.h"
+#include "base/CommandTable.h"
+#include "base/EditionData.h"
+#include "model/LayoutVersion.h"
 #include "tests/editions/EditionRows.h"
 
 namespace {

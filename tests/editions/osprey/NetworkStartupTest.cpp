@@ -7,10 +7,10 @@
 #include <functional>
 #include <set>
 
-#include "shell/CommandTable.h"
-#include "shell/EditionData.h"
+#include "base/CommandTable.h"
+#include "base/EditionData.h"
+#include "base/ProgramEvents.h"
 #include "shell/MainWindow.h"
-#include "shell/ProgramEvents.h"
 #include "tests/shell/ProgramFolder.h"
 #include "ui/HeadlessScreen.h"
 #include "ui/Menus.h"

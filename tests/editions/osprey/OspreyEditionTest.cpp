@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "shell/CommandTable.h"
-#include "shell/EditionData.h"
-#include "shell/LayoutVersion.h"
+#include "base/CommandTable.h"
+#include "base/EditionData.h"
+#include "model/LayoutVersion.h"
 #include "tests/editions/EditionRows.h"
 
 namespace {

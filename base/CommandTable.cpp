@@ -1,4 +1,4 @@
-#include "shell/CommandTable.h"
+#include "base/CommandTable.h"
 
 #include <stdexcept>
 

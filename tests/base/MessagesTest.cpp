@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "shell/Messages.h"
+#include "base/Messages.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "shell/LayoutVersion.h"
+#include "model/LayoutVersion.h"
 
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "model/CommonPart.h"
 #include "model/LinkedFields.h"
 #include "model/ModelTable.h"
-#include "shell/Messages.h"
 
 std::uint32_t RestrictionMask = editionBlock.restrictionMask;
 

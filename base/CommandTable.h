@@ -2,7 +2,8 @@
 // The table through which menu commands open windows: for every command id
 // the window's name in the data file and the kind of class that shows it,
 // plus the run-time title and the window currently open for the command.
-// Each edition library defines its own table (commandTable()).
+// Each edition library defines its own table (commandTable()). The open
+// window is a shell window, known here only by its type's name.
 
 #include <cstddef>
 #include <cstdint>

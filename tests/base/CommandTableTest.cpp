@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "shell/CommandTable.h"
-#include "shell/EditionData.h"
+#include "base/CommandTable.h"
+#include "base/EditionData.h"
 
 namespace {
 

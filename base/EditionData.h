@@ -1,6 +1,6 @@
 #pragma once
-// The constants that make a program one edition or the other. The shell only
-// declares them; each edition library (editions/kestrel, editions/osprey)
+// The constants that make a program one edition or the other. They are only
+// declared here; each edition library (editions/kestrel, editions/osprey)
 // defines them, and each program links exactly one of those libraries.
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
+#include "model/LayoutVersion.h"
 #include "model/ModelTable.h"
-#include "shell/LayoutVersion.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "shell/EditionData.h"
+#include "base/EditionData.h"
 
 class CodePlug;
 struct ModelRecord;
