@@ -26,8 +26,11 @@ void postProgramEvent(int type, std::int32_t value, ui::Window* target) {
 void postProgramEventFront(int type, std::int32_t value) { put(ui::Event(type, value), true); }
 
 void postModified(ui::Object& control, bool front) {
+    // A change of the working copy is the window's: the document changes
+    // only when the window commits.
     ui::Event event(program_event::Modified);
-    event.data = control.window();
+    event.target = control.window();
+    event.data = event.target;
     put(event, front);
 }
 

@@ -14,8 +14,9 @@ class Window;
 void postProgramEvent(int type, std::int32_t value = 0, ui::Window* target = nullptr);
 // At the front of the queue.
 void postProgramEventFront(int type, std::int32_t value = 0);
-// ModifiedEvent, carrying the window the change was made in; at the front
-// of the queue when front is set.
+// ModifiedEvent for the window the change was made in (not for the main
+// window: the document changes when that window commits); at the front of
+// the queue when front is set.
 void postModified(ui::Object& control, bool front = false);
 // An event for the main window that carries the window it is about.
 void postAboutWindow(int type, ui::Window& window, std::int32_t value = 0);
