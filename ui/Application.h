@@ -2,7 +2,9 @@
 // The application object: one display, its event manager and window
 // manager, the default storage (the language's data file) and the search
 // path. One application is current at a time; fields post their events
-// through it.
+// through it. Each frame it draws ends with the status line on the bottom
+// row (the keys that work now, the program's note, the busy marker) and the
+// text cursor in the field being edited.
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,8 @@
 namespace ui {
 
 class StorageFile;
+class Window;
+class BoxAnswerer;
 
 class Application {
 public:
@@ -53,21 +57,46 @@ public:
     void redraw();
     const CellGrid& grid() const { return grid_; }
 
+    // The program's text at the right of the status line (the open port,
+    // say); empty for none.
+    void setStatusNote(std::string note) { statusNote_ = std::move(note); }
+    const std::string& statusNote() const { return statusNote_; }
+
+    // Hands one event to the window manager and answers its answer; a key
+    // that nothing took beeps.
+    int dispatch(const Event& event);
     // Takes every event waiting (input included) and dispatches it; answers
     // the last answer of the window manager (kAnswerContinue when none).
     int dispatchPending();
     // The loop of a modal window: dispatches until window is no longer
     // managed or the input ends. Answers false when the input ended first.
     bool runUntilClosed(const Window& window);
+    // Runs window modally: centred, in front of every window, until it
+    // closes. Answers the value of the button that closed it: a window that
+    // takes a button's value and closes, or a button value the window does
+    // not take (which closes it). Answers kCancelValue when it closed
+    // otherwise (Esc without a Cancel button, event::close) or the input
+    // ended first (the window is then taken away).
+    int runModal(std::unique_ptr<Window> window);
+
+    // Who answers message boxes instead of a person (the headless screen's
+    // display, for scripted tests); null, the default, shows them.
+    void setBoxAnswerer(BoxAnswerer* answerer) { boxAnswerer_ = answerer; }
+    BoxAnswerer* boxAnswerer() const { return boxAnswerer_; }
 
 private:
+    void placeCursor();
+    void drawStatusLine(bool busy);
+
     Display& display_;
     EventManager events_;
     WindowManager windows_;
     std::unique_ptr<StorageFile> storage_;
     CellGrid grid_;
     std::string language_;
+    std::string statusNote_;
     Application* previous_;
+    BoxAnswerer* boxAnswerer_ = nullptr;
     bool drawing_ = false;
 };
 

@@ -4,6 +4,7 @@
 // a text, a current child and the user function its events are reported to.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,13 @@ public:
     virtual void makeCurrent(Object* child);
     // Whether the object can become current by Tab or a click.
     virtual bool takesFocus() const { return false; }
+    // Whether the object, being on its window's focus chain, serves this key
+    // before the window's own keys (Tab, Alt plus a hot letter): a table
+    // walks its cells with Tab. The window asks every object of the chain.
+    virtual bool claimsKey(const Event& key) const {
+        (void)key;
+        return false;
+    }
 
     // The event handler. The base passes what it does not consume to the
     // current child; it answers event::unknown when nobody consumed it.
@@ -132,6 +140,9 @@ public:
     void markArea(Rect area) { screenArea_ = area; }
     // The part of area that children are placed in.
     virtual Rect clientArea(Rect area) const { return area; }
+    // The screen cell where the text cursor stands while this object is the
+    // field being edited; nothing for objects that take no typing.
+    virtual std::optional<Point> cursorCell() const { return std::nullopt; }
     Rect childArea(const Object& child, Rect client) const;
 
     // The deepest selectable descendant under a screen point (self included).

@@ -11,6 +11,13 @@ namespace ui {
 namespace {
 int classIdOf(const char* name) { return findClassByName(name)->id; }
 bool isPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; }
+// The cell of the edit position, when the field is being edited and the cell
+// is in view.
+std::optional<Point> editCell(const CellGrid& grid, Point cell, const Object& field) {
+    if (!field.isCurrent() || !field.isSelectable() || field.isViewOnly()) return std::nullopt;
+    if (!grid.clip().contains(cell)) return std::nullopt;
+    return cell;
+}
 }  // namespace
 
 EditField::EditField(std::string className, int classId) : Object(std::move(className), classId) {}
@@ -143,6 +150,7 @@ void EditField::draw(CellGrid& grid, Rect area) {
     std::size_t width = static_cast<std::size_t>(std::max(area.width, 1));
     if (isCurrent() && cursor_ >= width) first = cursor_ - width + 1;
     grid.text(area.x, area.y, std::string_view(shown).substr(std::min(first, shown.size()), width), attribute);
+    cursorCell_ = editCell(grid, Point{area.x + static_cast<int>(cursor_ - std::min(first, cursor_)), area.y}, *this);
 }
 
 StringField::StringField(std::string text, std::size_t maxLength) : EditField("UIW_STRING", classIdOf("UIW_STRING")) {
@@ -169,13 +177,15 @@ void TextField::setText(std::string text) {
     if (maxLength_ > 0 && text.size() > maxLength_) text.resize(maxLength_);
     text_ = std::move(text);
     cursor_ = 0;
-    top_ = 0;
+    scroller_.scrollTo(0);
+    followed_ = 0;
     edited_ = false;
 }
 
 void TextField::load(const ObjectDescription& description) {
     maxLength_ = static_cast<std::size_t>(std::max(std::atoi(description.property("max_length", "0").c_str()), 0));
     setText(description.text);
+    if (!description.property("scroll_bar").empty()) scroller_.addOwnBar();
 }
 
 std::vector<std::string> TextField::lines() const {
@@ -206,6 +216,7 @@ void TextField::moveCursorLine(int step) {
 }
 
 int TextField::event(const Event& e) {
+    if (scroller_.passToOwnBar(e)) return e.type;
     if (!e.isKeyDown()) {
         if (e.type == event::fieldExit) {
             leaving();
@@ -268,11 +279,33 @@ void TextField::draw(CellGrid& grid, Rect area) {
     grid.fill(area, ' ', attribute);
     std::vector<std::string> all = lines();
     int cursorLine = static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<long>(cursor_), '\n'));
-    if (cursorLine < top_) top_ = cursorLine;
-    if (cursorLine >= top_ + area.height) top_ = cursorLine - area.height + 1;
-    for (int row = 0; row < area.height && top_ + row < static_cast<int>(all.size()); ++row) {
-        grid.text(area.x, area.y + row, all[static_cast<std::size_t>(top_ + row)], attribute);
+    scroller_.setPage(area.height);
+    scroller_.setCount(static_cast<int>(all.size()));
+    if (cursor_ != followed_) {
+        scroller_.show(cursorLine);
+        followed_ = cursor_;
     }
+    int top = scroller_.top();
+    Rect saved = grid.clip();
+    if (scroller_.hasOwnBar()) {
+        Rect text{area.x, area.y, area.width - 1, area.height};
+        grid.setClip(Rect{std::max(text.x, saved.x), saved.y, std::min(text.right(), saved.right()) - std::max(text.x, saved.x), saved.height});
+    }
+    for (int row = 0; row < area.height && top + row < static_cast<int>(all.size()); ++row) {
+        grid.text(area.x, area.y + row, all[static_cast<std::size_t>(top + row)], attribute);
+    }
+    std::size_t lineStart = 0;
+    if (cursor_ > 0) {
+        std::size_t newline = text_.rfind('\n', cursor_ - 1);
+        if (newline != std::string::npos) lineStart = newline + 1;
+    }
+    int column = static_cast<int>(cursor_ - lineStart);
+    int textWidth = scroller_.hasOwnBar() ? area.width - 1 : area.width;
+    cursorCell_ = scroller_.isShown(cursorLine)
+                      ? editCell(grid, Point{area.x + std::min(column, std::max(textWidth - 1, 0)), area.y + cursorLine - top}, *this)
+                      : std::nullopt;
+    grid.setClip(saved);
+    scroller_.drawOwnBar(grid, Rect{area.right() - 1, area.y, 1, area.height});
 }
 
 }  // namespace ui
