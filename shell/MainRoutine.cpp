@@ -194,8 +194,8 @@ int probeComPort(int index) {
     std::string named = "COM" + std::to_string(index + 1) + " (" + serialDevicePath(index) + ")";
     ui::Application* app = ui::Application::current();
     if ((port->takeErrors() & kPortOpenFailed) != 0) {
+        addClosingNote("the serial port " + named + " could not be opened: " + port->openFailure());
         port.reset();
-        addClosingNote("the serial port " + named + " could not be opened");
         // The port in use before stays in use.
         if (app != nullptr && !ActivePort) app->setStatusNote(named + " not open");
         askMessage(kNoPortMessage, 0);
