@@ -50,6 +50,7 @@ inline constexpr int kFirstCommandId = 20000;
 
 namespace command_id {
 inline constexpr int NewNetwork = 20000;
+inline constexpr int SaveAs = 20002;
 inline constexpr int Exit = 20006;
 inline constexpr int PersonalityBySignalling = 20007;
 inline constexpr int AnnouncementGroupBySignalling = 20010;
@@ -59,4 +60,9 @@ inline constexpr int HelpOnField = 20039;
 inline constexpr int ManualIndex = 20040;
 inline constexpr int About = 20041;
 inline constexpr int ClearCodePlug = 20050;
+// The radio writes: all, network, personality, network and personality.
+inline constexpr int WriteAll = 20103;
+inline constexpr int WriteNetwork = 20104;
+inline constexpr int WritePersonality = 20105;
+inline constexpr int WriteNetworkAndPersonality = 20106;
 }  // namespace command_id
