@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/CommandTable.h"
+#include "base/CommandValues.h"
 #include "model/CodePlug.h"
 #include "model/FieldCodec.h"
 #include "model/FieldTable.h"
@@ -21,7 +22,7 @@ ReportedField lookUpField(std::uint16_t id) {
 }
 
 // A command of the dealer edition's table whose title the tests set.
-constexpr std::uint16_t kConfigureCommand = 20034;
+constexpr std::uint16_t kConfigureCommand = command_id::Configure;
 
 class ErrorListTest : public ::testing::Test {
 protected:
