@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/BaseState.h"
 #include "files/FormatHandler.h"
 #include "model/CodePlug.h"
 #include "model/CommonPart.h"
@@ -70,7 +71,7 @@ class RadioImageLayoutTest : public RadioImageTest, public ::testing::WithParamI
 TEST_P(RadioImageLayoutTest, ReadsTheWholeImageAndConvertsIt) {
     const LayoutCase& c = GetParam();
     Bytes image = install(c.model, c.major);
-    ASSERT_EQ(readRadioImage(handler, TransferAll), 0) << errorRecord.category << "/" << errorRecord.code;
+    ASSERT_EQ(readRadioImage(handler, TransferAll), 0) << LastError.category << "/" << LastError.code;
     EXPECT_EQ(imageOf(DocumentCopy), image);
     // The working copy gets the parts' stored bits; the network part keeps
     // its own unnamed bits of bytes 207 and 208, and so its own checksum.
@@ -141,7 +142,7 @@ TEST_F(RadioImageTest, ChecksOnlyWhatThePartNeedsButInOrder) {
     EXPECT_TRUE(errorIs(9, 32)) << "the network checksum counts for the personality read too";
     radio.memory[kEmulatorImageAddress + 399] ^= 0x01;
     radio.memory[kEmulatorImageAddress + 146] ^= 0x01;
-    errorRecord = ErrorRecord{};
+    resetBaseState();
     EXPECT_EQ(readRadioImage(handler, TransferNetwork), 0) << "the common part is not looked at";
     EXPECT_EQ(readRadioImage(handler, TransferAll), 1);
     EXPECT_TRUE(errorIs(9, 31));

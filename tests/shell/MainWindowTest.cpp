@@ -231,6 +231,7 @@ TEST(MainWindowBuild, LanguageCodeLongerThanTwoLettersIsAnInternalError) {
         EXPECT_EQ(raised.module, "c_main");
         EXPECT_EQ(raised.line, 699);
     }
+    EXPECT_EQ(CurrentMainWindow, nullptr) << "a window that was never built is not the current one";
 }
 
 // Every menu item sends a command the edition knows: a row of its command
