@@ -10,6 +10,12 @@
 // one) does not give back every raw value it reads, so copying by value
 // would change the radio's data. Cached frequencies travel with their bits.
 // Every copyFrom of the parts and records follows this rule.
+//
+// What a copy carries is the common part's bytes 0..145 and the network and
+// personality parts; the trailer (954..964 and the tail 966..969) stays with
+// the copy that holds it, whose trailer check byte 965 is recomputed over
+// its own bytes. A radio read therefore leaves the working copy's trailer
+// alone, and a copy back into the document copy keeps the radio's trailer.
 
 #include <cstdint>
 #include <memory>
@@ -136,7 +142,8 @@ public:
     void pack();
     // Every channel word into its cached frequency.
     void unpack();
-    // The common, network and personality parts from the same parts of source.
+    // The common (without the trailer), network and personality parts from
+    // the same parts of source.
     void copyFrom(const CodePlug& source);
 
 private:

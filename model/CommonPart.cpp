@@ -157,8 +157,8 @@ void CommonPart::copyFrom(const CodePlugPart& source) {
     icDefaultData_.copyFrom(from->icDefaultData_);
     bytes123_.copyFrom(from->bytes123_);
     bytes120_.copyFrom(from->bytes120_);
-    trailer_.copyFrom(from->trailer_);
-    trailerTail_.copyFrom(from->trailerTail_);
+    // The trailer belongs to the copy that holds it: a radio read or a
+    // write must not carry one copy's trailer into the other.
     refresh();
 }
 

@@ -2,7 +2,8 @@
 // The common part of a code plug: image bytes 0..146 (the radio's identity,
 // tuning and IC default data, two stretches of unnamed bytes and the common
 // checksum) and the trailer 954..969. It keeps its checksums, validates the
-// radio data against the radio model and copies itself between code plugs.
+// radio data against the radio model and copies itself between code plugs
+// (the trailer stays with its own copy).
 
 #include <array>
 #include <cstdint>
@@ -30,8 +31,6 @@ public:
 class TrailerRecord : public DescribedRecord {
 public:
     explicit TrailerRecord(CodePlug* owner);
-    // Bytes 954..964 of the source; the checksum byte 965 is recomputed by the part.
-    void copyFrom(const TrailerRecord& source) { copyStretchFrom(source); }
     // Bytes 954..965 of the owner become 0xFF, the checksum byte included;
     // nothing is recomputed.
     void erase();
@@ -41,7 +40,6 @@ public:
 class TrailerTailRecord : public DescribedRecord {
 public:
     explicit TrailerTailRecord(CodePlug* owner);
-    void copyFrom(const TrailerTailRecord& source) { copyStretchFrom(source); }
 };
 
 class CommonPart : public CodePlugPart {
@@ -62,9 +60,11 @@ public:
     // As validate, folded; a model code without a model record also clears
     // the valid word.
     ValidationResult state() override;
-    // Bytes 0..145 and the trailer 954..969 of the source's common part,
-    // byte for byte, then the checksums recomputed. The present and valid
-    // words stay. A part of another kind copies nothing.
+    // Bytes 0..145 of the source's common part, byte for byte, then the
+    // checksums recomputed (5, 19, 146, and 965 over this copy's own
+    // trailer). The trailer 954..964 and its tail 966..969 are not copied,
+    // nor are the present and valid words. A part of another kind copies
+    // nothing.
     void copyFrom(const CodePlugPart& source) override;
     // The common part keeps no cached values.
     void encode() override {}

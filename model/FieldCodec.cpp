@@ -211,4 +211,6 @@ void ElevenMinusCodec::getValue(std::int32_t& value) {
     if (readBits(bits)) value = 11 - static_cast<std::int32_t>(bits);
 }
 
-void ElevenMinusCodec::setValue(std::int32_t value) { writeBits(static_cast<std::uint32_t>(11 - value)); }
+// Unsigned, so that any value wraps instead of overflowing; the mask keeps
+// the same low bits as the signed difference.
+void ElevenMinusCodec::setValue(std::int32_t value) { writeBits(11u - static_cast<std::uint32_t>(value)); }

@@ -33,6 +33,17 @@ std::int64_t nearestMultiple(std::int64_t value, std::int64_t raster)
     return floorDivide(value + raster / 2, raster) * raster;
 }
 
+// The words a base or a base-scaled frequency may be stored as: 0 up to the
+// top of the signed word. A negative word would read back as a value below
+// the base, which no stored frequency may be.
+constexpr std::int64_t kLowestStoredWord = 0;
+constexpr std::int64_t kHighestStoredWord = std::numeric_limits<std::int16_t>::max();
+
+bool storableWord(std::int64_t word)
+{
+    return word >= kLowestStoredWord && word <= kHighestStoredWord;
+}
+
 bool fitsInt32(std::int64_t value)
 {
     return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
@@ -252,7 +263,7 @@ void FrequencyBaseCodec::getValue(std::int32_t& value)
 void FrequencyBaseCodec::setValue(std::int32_t value)
 {
     const std::int64_t word = floorDivide(static_cast<std::int64_t>(value) + kStep / 2, kStep);
-    if (word < std::numeric_limits<std::int16_t>::min() || word > std::numeric_limits<std::int16_t>::max())
+    if (!storableWord(word))
         return;
     writeBits(static_cast<std::uint16_t>(word));
 }
@@ -337,10 +348,10 @@ void BaseScaledWordCodec::setValue(std::int32_t value)
     std::int32_t base = 0;
     if (!acceptedBase(base) || step_ <= 0)
         return;
-    // Rounded to the nearest step also below the base, where a truncating
-    // division would move the value up by one step.
+    // Rounded to the nearest step: up to half a step below the base is the
+    // base itself; further below, the word would wrap, so nothing is stored.
     const std::int64_t word = floorDivide(static_cast<std::int64_t>(value) + step_ / 2 - base, step_);
-    if (word < std::numeric_limits<std::int16_t>::min() || word > std::numeric_limits<std::int16_t>::max())
+    if (!storableWord(word))
         return;
     writeBits(static_cast<std::uint16_t>(word));
 }
@@ -377,8 +388,8 @@ std::int32_t BaseScaledWordCodec::getLimits(std::int32_t& min, std::int32_t& max
     step = step_;
     std::int32_t base = 0;
     if (acceptedBase(base) && step_ > 0) {
-        const std::int64_t lowest = base + static_cast<std::int64_t>(std::numeric_limits<std::int16_t>::min()) * step_;
-        const std::int64_t highest = base + static_cast<std::int64_t>(std::numeric_limits<std::int16_t>::max()) * step_;
+        const std::int64_t lowest = base + kLowestStoredWord * step_;
+        const std::int64_t highest = base + kHighestStoredWord * step_;
         if (lowest > min)
             min = static_cast<std::int32_t>(lowest);
         if (highest < max)

@@ -108,7 +108,8 @@ public:
     void linkFrequencyTables(FieldCodec* channelFrequencyPlan, FieldCodec* conventionalPersonalities);
 
     void getValue(std::int32_t& value) override;
-    // A base the word cannot hold is not stored.
+    // The nearest word (halves go up); a base below 0 or above the top of
+    // the signed word (32767 steps) is not stored, the word stays.
     void setValue(std::int32_t value) override;
     int isValid(std::uint16_t report) override;
     // 0 unless one of the five bases; 4 when a frequency column leaves both
@@ -121,22 +122,25 @@ private:
     FieldCodec* conventionalPersonalities_ = nullptr;
 };
 
-// A frequency stored as a signed word of steps above the frequency base (the
-// seven default frequencies). Without an accepted base there is no value: it
-// reads as 0, is not valid and cannot be set.
+// A frequency stored as a word of steps above the frequency base (the seven
+// default frequencies). The word reads as a signed number, but only 0..32767
+// is stored: nothing below the base wraps into the image. Without an accepted
+// base there is no value: it reads as 0, is not valid and cannot be set.
 class BaseScaledWordCodec : public WordBitsCodec {
 public:
     BaseScaledWordCodec(CodePlug* owner, std::uint16_t offset, FieldId id, std::int32_t min, std::int32_t max,
                         std::int32_t step);
 
     void getValue(std::int32_t& value) override;
-    // Not stored when the base is not accepted or the word cannot hold it.
+    // The nearest step from the base (halves go up). Not stored when the base
+    // is not accepted or the word comes out below 0 or above 32767.
     void setValue(std::int32_t value) override;
     int isValid(std::uint16_t report) override;
     // As the ranged check, and 4 (RADIO_FREQUENCY_BASE noted) for a value the
     // word cannot hold from the current base.
     ValidationResult checkValue(std::int32_t value, std::uint16_t report) override;
-    // The own range narrowed to what the word can hold from an accepted base.
+    // The own range narrowed to what the word can hold from an accepted base:
+    // the base itself up to 32767 steps above it.
     std::int32_t getLimits(std::int32_t& min, std::int32_t& max, std::int32_t& step,
                            std::uint16_t report) override;
     void clear() override;

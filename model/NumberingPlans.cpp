@@ -288,7 +288,7 @@ GroupNumberCodec::GroupNumberCodec(CodePlug* owner, std::uint16_t offset, FieldI
     : ByteBitsCodec(owner, offset, id, 1, 255, 1, 0xFF) {}
 
 bool GroupNumberCodec::fitsByte(std::int32_t value, std::int32_t group) {
-    const std::int32_t stored = group == 1 ? value - kThreeDigitGroupBase : value;
+    const std::int64_t stored = group == 1 ? std::int64_t{value} - kThreeDigitGroupBase : value;
     return stored >= 0 && stored <= 0xFF;
 }
 

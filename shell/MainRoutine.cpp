@@ -1,6 +1,12 @@
 #include "shell/MainRoutine.h"
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <optional>
+
+#include <unistd.h>
 
 #include "base/CommandTable.h"
 #include "base/EditionData.h"
@@ -11,6 +17,7 @@
 #include "platform/ProgramDirectory.h"
 #include "radio/SerialPort.h"
 #include "shell/AboutWindow.h"
+#include "shell/ClosingNotes.h"
 #include "shell/ConfigFile.h"
 #include "shell/MainWindow.h"
 #include "shell/PasswordWindow.h"
@@ -78,17 +85,48 @@ std::string dataFileName(const std::string& code) { return kDataFileBaseName + c
 std::string helpFileName(const std::string& code) { return commandTable().helpBaseName() + code; }
 std::string manualFileName(const std::string& code) { return commandTable().manualBaseName() + code; }
 
-bool carriesProgramVersion(const ui::StorageFile& storage) {
-    if (storage.hasError() || !storage.isOpen()) return false;
+std::optional<std::string> storedVersionText(const ui::StorageFile& storage) {
+    if (storage.hasError() || !storage.isOpen()) return std::nullopt;
     std::optional<ui::ObjectDescription> window = storage.readObject("W_VERSION");
-    if (!window || window->className != "UIW_WINDOW") return false;
+    if (!window || window->className != "UIW_WINDOW") return std::nullopt;
     const ui::ObjectDescription* prompt = findDescription(*window, "WFP_VERSION");
-    return prompt != nullptr && prompt->text == programVersionText;
+    if (prompt == nullptr) return std::nullopt;
+    return prompt->text;
+}
+
+bool carriesProgramVersion(const ui::StorageFile& storage) { return storedVersionText(storage) == programVersionText; }
+
+std::string languageFileProblem(const std::string& fileName, const ui::StorageFile& storage) {
+    namespace fs = std::filesystem;
+    std::string where;
+    for (const std::string& directory : platform::searchPath()) where += (where.empty() ? "" : " and ") + directory;
+    std::optional<fs::path> found = platform::findOnSearchPath(fileName);
+    std::string named = "the language file \"" + (found ? found->string() : fileName) + "\" ";
+    if (!found) {
+        for (const std::string& directory : platform::searchPath()) {
+            std::error_code error;
+            if (fs::exists(fs::symlink_status(fs::path(directory) / fileName, error))) {
+                return "the language file \"" + (fs::path(directory) / fileName).string() + "\" is unreadable: not a regular file";
+            }
+        }
+        return named + "is missing (looked in " + where + ")";
+    }
+    if (::access(found->c_str(), R_OK) != 0) return named + "is unreadable: " + std::strerror(errno);
+    if (storage.hasError()) {
+        // The layout checks speak of the content; anything else is the reading.
+        const std::string& error = storage.error();
+        bool reading = error.find("cannot open") != std::string::npos || error.find("cannot read") != std::string::npos;
+        return named + (reading ? "is unreadable: " : "is damaged: ") + error;
+    }
+    std::optional<std::string> version = storedVersionText(storage);
+    if (!version) return named + "is damaged: it carries no version";
+    return named + "is of another version (\"" + *version + "\"; this program needs \"" + programVersionText + "\")";
 }
 
 int checkFileVersion(const std::string& fileName) {
     std::unique_ptr<ui::StorageFile> storage = ui::Application::openStorage(fileName);
     if (carriesProgramVersion(*storage)) return 1;
+    addClosingNote(languageFileProblem(fileName, *storage));
     askMessage(kLanguageFileMessage, 0);
     return 0;
 }
@@ -105,6 +143,7 @@ int switchLanguage(const char* requested) {
         storage = ui::Application::openStorage(dataFileName(code));
         if (!storage->hasError()) break;
         if (code == kFallbackLanguage) {
+            addClosingNote(languageFileProblem(dataFileName(code), *storage));
             askMessage(kLanguageFileMessage, 0);
             return 0;
         }
@@ -113,6 +152,7 @@ int switchLanguage(const char* requested) {
     }
     if (!checkFileVersion(helpFileName(code)) || !checkFileVersion(manualFileName(code))) return 0;
     if (!carriesProgramVersion(*storage)) {
+        addClosingNote(languageFileProblem(dataFileName(code), *storage));
         askMessage(kLanguageFileMessage, 0);
         return 0;
     }
@@ -149,12 +189,18 @@ int probeComPort(int index) {
     if (editionBlock.editionMode == EditionMode::Network) return 1;
     if (index < 0 || index > kHighestComIndex) return 0;
     auto port = std::make_unique<SerialPort>(static_cast<std::uint16_t>(index), kPortBaud);
+    std::string named = "COM" + std::to_string(index + 1) + " (" + serialDevicePath(index) + ")";
+    ui::Application* app = ui::Application::current();
     if ((port->takeErrors() & kPortOpenFailed) != 0) {
         port.reset();
+        addClosingNote("the serial port " + named + " could not be opened");
+        // The port in use before stays in use.
+        if (app != nullptr && !ActivePort) app->setStatusNote(named + " not open");
         askMessage(kNoPortMessage, 0);
         return 0;
     }
     ActivePort = std::move(port);
+    if (app != nullptr) app->setStatusNote(named);
     return 1;
 }
 
@@ -182,7 +228,10 @@ int runEventLoop(ui::Application& application) {
             application.events().deviceImage(ui::kMouseDevice, ui::kPointerImageWait);
             continue;
         }
-        answer = application.windows().dispatch(e);
+        // The exit command (File > Exit, Ctrl-C) is the main window's to
+        // answer, whatever window is in front of it.
+        if (e.type == command_id::Exit && e.target == nullptr) e.target = CurrentMainWindow;
+        answer = application.dispatch(e);
     } while (answer != ui::kAnswerEnd && answer != ui::kAnswerNoWindow);
     return answer;
 }

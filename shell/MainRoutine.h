@@ -5,6 +5,7 @@
 // the exit confirmation. The services it starts with are called again
 // while the program runs (a new language, a new COM port).
 
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -35,11 +36,19 @@ int switchLanguage(const char* code);
 // WFP_VERSION of W_VERSION; otherwise message 14 and 0.
 int checkFileVersion(const std::string& fileName);
 bool carriesProgramVersion(const ui::StorageFile& storage);
+// The version text a language file carries, if it carries one.
+std::optional<std::string> storedVersionText(const ui::StorageFile& storage);
+// One line naming the language file fileName (as found on the search path)
+// and why it cannot be used: missing, unreadable, damaged or of another
+// version. storage is the file as it was opened.
+std::string languageFileProblem(const std::string& fileName, const ui::StorageFile& storage);
 
 // Opens the serial port object on COM port index (0 = COM1) at 9600 baud
 // and makes it ActivePort. 1 when open or not needed (the network edition
 // has no port); 0 for an index outside 0..3 (silently) or a port that does
-// not open (message 13; the previous port stays).
+// not open (message 13; the previous port stays). The status line names the
+// port and its device; one that does not open is named on standard error
+// when the program ends.
 int probeComPort(int index);
 
 // The window manager's answer to an exit request: 1000 ends the program,

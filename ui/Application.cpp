@@ -1,5 +1,7 @@
 #include "ui/Application.h"
 
+#include <algorithm>
+
 #include "platform/ProgramDirectory.h"
 #include "ui/Window.h"
 #include "ui/storage/StorageFile.h"
@@ -7,8 +9,43 @@
 namespace ui {
 
 namespace {
+
 Application* currentApplication = nullptr;
+
+// What the screen offers now, for the keys of the status line.
+struct ScreenState {
+    bool modalFront = false;  // a dialog holds the keyboard
+    bool menuOpen = false;
+    bool childOpen = false;   // a window stands before the main window
+    bool menuBar = false;     // a menu bar can be reached
+    bool functionKeys = true;
+};
+
+struct StatusKey {
+    const char* key;
+    const char* action;
+    bool (*works)(const ScreenState&);
+};
+constexpr StatusKey kStatusKeys[] = {
+    {"F10", "Menu", [](const ScreenState& s) { return s.functionKeys && s.menuBar && !s.modalFront; }},
+    {"Esc+letter", "Menu", [](const ScreenState& s) { return !s.functionKeys && s.menuBar && !s.modalFront; }},
+    {"Alt+X", "Exit", [](const ScreenState& s) { return !s.modalFront; }},
+    {"Esc", "Cancel", [](const ScreenState& s) { return s.modalFront || s.menuOpen || s.childOpen; }},
+};
+constexpr const char* kBusyMarker = "[busy]";
+
+bool anyMenuOpen(const WindowManager& windows) {
+    for (const auto& window : windows.windows()) {
+        if (window->openMenuItem() != nullptr) return true;
+        for (const auto& child : window->children()) {
+            auto* childWindow = dynamic_cast<const Window*>(child.get());
+            if (childWindow != nullptr && childWindow->openMenuItem() != nullptr) return true;
+        }
+    }
+    return false;
 }
+
+}  // namespace
 
 Application::Application(Display& display)
     : display_(display),
@@ -45,15 +82,66 @@ void Application::redraw() {
     if (grid_.columns() != display_.columns() || grid_.rows() != display_.rows()) {
         grid_.resize(display_.columns(), display_.rows());
     }
-    windows_.draw(grid_, events_.pointerImage() == kPointerImageWait);
+    windows_.draw(grid_, false);
+    placeCursor();
+    drawStatusLine(events_.pointerImage() == kPointerImageWait);
     display_.present(grid_);
     drawing_ = false;
+}
+
+void Application::placeCursor() {
+    Window* window = windows_.front();
+    if (window == nullptr || anyMenuOpen(windows_)) return;
+    // Down the current windows to the field being edited.
+    Object* field = window->currentField();
+    while (auto* child = dynamic_cast<Window*>(field)) {
+        if (child == window) return;
+        window = child;
+        field = window->currentField();
+    }
+    std::optional<Point> cell = field->cursorCell();
+    // The status line covers the bottom row.
+    if (cell && cell->y < grid_.rows() - 1) grid_.setCursor(cell);
+}
+
+void Application::drawStatusLine(bool busy) {
+    ScreenState state;
+    const Window* front = windows_.front();
+    const Window* screen = windows_.screenWindow();
+    state.modalFront = front != nullptr && front->isModal();
+    state.menuOpen = anyMenuOpen(windows_);
+    state.childOpen = front != nullptr && (front != screen || dynamic_cast<const Window*>(front->current()) != nullptr);
+    state.menuBar = (screen != nullptr && screen->menu() != nullptr) || (front != nullptr && front->menu() != nullptr);
+    state.functionKeys = display_.hasFunctionKeys();
+
+    int row = grid_.rows() - 1;
+    grid_.setClip(Rect{0, 0, grid_.columns(), grid_.rows()});
+    Surface before = grid_.setSurface(Surface::desktop);
+    grid_.fill(Rect{0, row, grid_.columns(), 1}, ' ', Attribute::status);
+    int x = 1;
+    for (const StatusKey& key : kStatusKeys) {
+        if (!key.works(state)) continue;
+        for (const char* c = key.key; *c != '\0'; ++c) grid_.put(x++, row, *c, Attribute::status, true);
+        x = grid_.text(x + 1, row, key.action, Attribute::status) + 2;
+    }
+    std::string right = statusNote_;
+    if (busy) right += right.empty() ? kBusyMarker : std::string(" ") + kBusyMarker;
+    int start = std::max(grid_.columns() - 1 - static_cast<int>(right.size()), x);
+    grid_.text(start, row, right, Attribute::status);
+    grid_.setSurface(before);
+}
+
+int Application::dispatch(const Event& e) {
+    int answer = windows_.dispatch(e);
+    // A key that no window, field or menu took: tell the user it did nothing.
+    if (e.isKeyDown() && answer == kAnswerContinue) display_.beep();
+    return answer;
 }
 
 int Application::dispatchPending() {
     int answer = kAnswerContinue;
     Event e;
-    while (events_.get(e, Wait::no)) answer = windows_.dispatch(e);
+    while (events_.get(e, Wait::no)) answer = dispatch(e);
     return answer;
 }
 
@@ -63,7 +151,7 @@ bool Application::runUntilClosed(const Window& window) {
     Event e;
     while (windows_.isManaged(&window)) {
         if (!events_.get(e, Wait::yes)) return false;
-        windows_.dispatch(e);
+        dispatch(e);
     }
     return true;
 }

@@ -2,7 +2,9 @@
 // The application object: one display, its event manager and window
 // manager, the default storage (the language's data file) and the search
 // path. One application is current at a time; fields post their events
-// through it.
+// through it. Each frame it draws ends with the status line on the bottom
+// row (the keys that work now, the program's note, the busy marker) and the
+// text cursor in the field being edited.
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +55,14 @@ public:
     void redraw();
     const CellGrid& grid() const { return grid_; }
 
+    // The program's text at the right of the status line (the open port,
+    // say); empty for none.
+    void setStatusNote(std::string note) { statusNote_ = std::move(note); }
+    const std::string& statusNote() const { return statusNote_; }
+
+    // Hands one event to the window manager and answers its answer; a key
+    // that nothing took beeps.
+    int dispatch(const Event& event);
     // Takes every event waiting (input included) and dispatches it; answers
     // the last answer of the window manager (kAnswerContinue when none).
     int dispatchPending();
@@ -61,12 +71,16 @@ public:
     bool runUntilClosed(const Window& window);
 
 private:
+    void placeCursor();
+    void drawStatusLine(bool busy);
+
     Display& display_;
     EventManager events_;
     WindowManager windows_;
     std::unique_ptr<StorageFile> storage_;
     CellGrid grid_;
     std::string language_;
+    std::string statusNote_;
     Application* previous_;
     bool drawing_ = false;
 };

@@ -59,6 +59,7 @@ int Button::event(const Event& e) {
 void Button::draw(CellGrid& grid, Rect area) {
     markArea(area);
     Attribute attribute = fieldAttribute(*this);
+    if (attribute == Attribute::normal && default_) attribute = Attribute::defaultButton;
     int x = grid.text(area.x, area.y, "[ ", attribute);
     x = grid.caption(x, area.y, caption(), attribute);
     grid.text(x, area.y, " ]", attribute);

@@ -12,23 +12,38 @@ void CellGrid::resize(int columns, int rows) {
     rows_ = std::max(rows, 1);
     cells_.assign(static_cast<std::size_t>(columns_ * rows_), Cell{});
     clip_ = Rect{0, 0, columns_, rows_};
+    surface_ = Surface::desktop;
+    cursor_.reset();
 }
 
 void CellGrid::clear() {
     std::fill(cells_.begin(), cells_.end(), Cell{});
     clip_ = Rect{0, 0, columns_, rows_};
+    surface_ = Surface::desktop;
+    cursor_.reset();
+}
+
+Surface CellGrid::setSurface(Surface surface) {
+    Surface before = surface_;
+    surface_ = surface;
+    return before;
+}
+
+void CellGrid::setCursor(std::optional<Point> cell) {
+    if (cell && (cell->x < 0 || cell->y < 0 || cell->x >= columns_ || cell->y >= rows_)) cell.reset();
+    cursor_ = cell;
 }
 
 bool CellGrid::inside(int x, int y) const {
     return x >= 0 && y >= 0 && x < columns_ && y < rows_ && clip_.contains(Point{x, y});
 }
 
-void CellGrid::put(int x, int y, char character, Attribute attribute) {
+void CellGrid::put(int x, int y, char character, Attribute attribute, bool hot) {
     if (!inside(x, y)) return;
     // Control characters would move the terminal's cursor: show them as '?'.
     unsigned char byte = static_cast<unsigned char>(character);
     if (byte < 0x20 || byte == 0x7F) character = '?';
-    cells_[static_cast<std::size_t>(y * columns_ + x)] = Cell{character, attribute};
+    cells_[static_cast<std::size_t>(y * columns_ + x)] = Cell{character, attribute, surface_, hot};
 }
 
 int CellGrid::text(int x, int y, std::string_view text, Attribute attribute) {
@@ -45,7 +60,7 @@ int CellGrid::caption(int x, int y, std::string_view caption, Attribute attribut
         if (caption[i] == '&' && i + 1 < caption.size()) {
             ++i;
             if (caption[i] != '&') {
-                put(x++, y, caption[i], attribute == Attribute::normal ? Attribute::hotKey : attribute);
+                put(x++, y, caption[i], attribute == Attribute::normal ? Attribute::hotKey : attribute, true);
                 continue;
             }
         }

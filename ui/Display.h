@@ -40,6 +40,9 @@ public:
     // kPointerImageWait or kPointerImageNormal.
     virtual void setPointerImage(int image) = 0;
     virtual void beep() = 0;
+    // False where the keyboard has no function keys to speak of (a vt100):
+    // the menu bar is then reached by Esc followed by the letter.
+    virtual bool hasFunctionKeys() const { return true; }
     // A display may answer message boxes itself (the headless one does,
     // from its script); nothing means the framework shows the box.
     virtual std::optional<BoxAnswer> answerBox(const std::string& title, const std::string& text, unsigned buttons) {

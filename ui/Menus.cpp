@@ -52,8 +52,13 @@ void PullDownMenu::draw(CellGrid& grid, Rect area) {
     int x = area.x + 1;
     for (PullDownItem* item : items()) {
         columns_.push_back(x);
-        Attribute attribute = item->isSelectable() ? Attribute::menuBar : Attribute::disabled;
-        x = grid.caption(x, area.y, item->caption(), attribute) + 2;
+        Attribute attribute = !item->isSelectable() ? Attribute::disabled
+                              : item == openItem_   ? Attribute::openTitle
+                                                    : Attribute::menuBar;
+        if (attribute == Attribute::openTitle) grid.put(x - 1, area.y, ' ', attribute);
+        x = grid.caption(x, area.y, item->caption(), attribute);
+        if (attribute == Attribute::openTitle) grid.put(x, area.y, ' ', attribute);
+        x += 2;
     }
 }
 

@@ -43,12 +43,15 @@ public:
     // The bar item under a screen column (after the last draw), or null.
     PullDownItem* itemAt(Point point) const;
     int itemColumn(const PullDownItem& item) const;  // screen column of its caption
+    // The item whose drop-down is open, drawn highlighted (null: none).
+    void setOpenItem(const MenuItem* item) { openItem_ = item; }
 
 protected:
     int naturalHeight() const override { return 1; }
 
 private:
     std::vector<int> columns_;  // screen column of each item, from the last draw
+    const MenuItem* openItem_ = nullptr;
 };
 
 // A free-standing pop-up list of items (a menu not on a bar).

@@ -4,6 +4,7 @@
 // a text, a current child and the user function its events are reported to.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,9 @@ public:
     void markArea(Rect area) { screenArea_ = area; }
     // The part of area that children are placed in.
     virtual Rect clientArea(Rect area) const { return area; }
+    // The screen cell where the text cursor stands while this object is the
+    // field being edited; nothing for objects that take no typing.
+    virtual std::optional<Point> cursorCell() const { return std::nullopt; }
     Rect childArea(const Object& child, Rect client) const;
 
     // The deepest selectable descendant under a screen point (self included).

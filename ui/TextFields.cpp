@@ -11,6 +11,13 @@ namespace ui {
 namespace {
 int classIdOf(const char* name) { return findClassByName(name)->id; }
 bool isPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F; }
+// The cell of the edit position, when the field is being edited and the cell
+// is in view.
+std::optional<Point> editCell(const CellGrid& grid, Point cell, const Object& field) {
+    if (!field.isCurrent() || !field.isSelectable() || field.isViewOnly()) return std::nullopt;
+    if (!grid.clip().contains(cell)) return std::nullopt;
+    return cell;
+}
 }  // namespace
 
 EditField::EditField(std::string className, int classId) : Object(std::move(className), classId) {}
@@ -143,6 +150,7 @@ void EditField::draw(CellGrid& grid, Rect area) {
     std::size_t width = static_cast<std::size_t>(std::max(area.width, 1));
     if (isCurrent() && cursor_ >= width) first = cursor_ - width + 1;
     grid.text(area.x, area.y, std::string_view(shown).substr(std::min(first, shown.size()), width), attribute);
+    cursorCell_ = editCell(grid, Point{area.x + static_cast<int>(cursor_ - std::min(first, cursor_)), area.y}, *this);
 }
 
 StringField::StringField(std::string text, std::size_t maxLength) : EditField("UIW_STRING", classIdOf("UIW_STRING")) {
@@ -273,6 +281,13 @@ void TextField::draw(CellGrid& grid, Rect area) {
     for (int row = 0; row < area.height && top_ + row < static_cast<int>(all.size()); ++row) {
         grid.text(area.x, area.y + row, all[static_cast<std::size_t>(top_ + row)], attribute);
     }
+    std::size_t lineStart = 0;
+    if (cursor_ > 0) {
+        std::size_t newline = text_.rfind('\n', cursor_ - 1);
+        if (newline != std::string::npos) lineStart = newline + 1;
+    }
+    int column = static_cast<int>(cursor_ - lineStart);
+    cursorCell_ = editCell(grid, Point{area.x + std::min(column, std::max(area.width - 1, 0)), area.y + cursorLine - top_}, *this);
 }
 
 }  // namespace ui

@@ -37,6 +37,7 @@ public:
     bool takesFocus() const override { return isSelectable(); }
     int event(const Event& event) override;
     void draw(CellGrid& grid, Rect area) override;
+    std::optional<Point> cursorCell() const override { return cursorCell_; }
 
 protected:
     // Whether a typed character may stand in the text at all.
@@ -56,6 +57,7 @@ private:
     std::size_t maxLength_ = 0;  // 0: no limit
     bool edited_ = false;
     bool clearOnType_ = false;  // the auto-clear flag's first key replaces the text
+    std::optional<Point> cursorCell_;  // from the last draw, when editable and in view
 };
 
 class StringField : public EditField {
@@ -85,6 +87,7 @@ public:
     int event(const Event& event) override;
     void load(const ObjectDescription& description) override;
     void draw(CellGrid& grid, Rect area) override;
+    std::optional<Point> cursorCell() const override { return cursorCell_; }
 
 protected:
     int naturalWidth() const override { return 20; }
@@ -98,6 +101,7 @@ private:
     std::string text_;
     std::size_t cursor_ = 0;
     std::size_t maxLength_ = 0;
+    std::optional<Point> cursorCell_;  // from the last draw, when editable and in view
     int top_ = 0;
     bool edited_ = false;
 };

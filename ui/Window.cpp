@@ -462,6 +462,7 @@ void Window::draw(CellGrid& grid, Rect area) {
                       std::min(area.right(), outer.right()) - std::max(area.x, outer.x),
                       std::min(area.bottom(), outer.bottom()) - std::max(area.y, outer.y)});
     Rect mine = grid.clip();
+    Surface outerSurface = grid.setSurface(modal_ ? Surface::dialog : Surface::window);
     grid.fill(area, ' ');
     std::string caption = " " + text() + " ";
     int titleWidth = static_cast<int>(caption.size());
@@ -478,6 +479,7 @@ void Window::draw(CellGrid& grid, Rect area) {
     Rect client = clientArea(area);
     if (menu_ != nullptr) {
         int barY = client.y - 1;
+        menu_->setOpenItem(openItem_);
         menu_->draw(grid, Rect{client.x, barY, client.width, 1});
     }
     grid.setClip(Rect{std::max(client.x, mine.x), std::max(client.y, mine.y),
@@ -499,7 +501,9 @@ void Window::draw(CellGrid& grid, Rect area) {
     }
     grid.setClip(outer);
     checkOpenMenu();
+    grid.setSurface(Surface::menu);
     if (openItem_ != nullptr) drawOpenMenu(grid);
+    grid.setSurface(outerSurface);
     grid.setClip(outer);
 }
 

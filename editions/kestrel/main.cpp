@@ -1,10 +1,14 @@
 // The framework entry of kestrel: one instance per user, the terminal as the
-// display, then the program's main routine, whose answer is the exit code.
+// display (Ctrl-C asks to end, as File > Exit does), then the program's main
+// routine, whose answer is the exit code. What went wrong on the way is told
+// on standard error once the terminal is back.
 
 #include <cstdio>
 
 #include "platform/SingleInstanceGuard.h"
+#include "shell/ClosingNotes.h"
 #include "shell/MainRoutine.h"
+#include "base/ProgramEvents.h"
 #include "ui/Application.h"
 #include "ui/TerminalDisplay.h"
 
@@ -14,11 +18,17 @@ int main() {
         std::fprintf(stderr, "kestrel: %s\n", guard.refusal().c_str());
         return kExitRefused;
     }
-    ui::TerminalDisplay display;
-    if (!display.isOpen()) {
-        std::fprintf(stderr, "kestrel: needs a terminal to run in\n");
-        return kExitRefused;
+    int code = kExitRefused;
+    {
+        ui::TerminalDisplay display;
+        if (!display.isOpen()) {
+            std::fprintf(stderr, "kestrel: %s\n", display.problem().c_str());
+            return kExitRefused;
+        }
+        display.setInterruptEvent(ui::Event(command_id::Exit));
+        ui::Application application(display);
+        code = applicationMain(application);
     }
-    ui::Application application(display);
-    return applicationMain(application);
+    printClosingNotes("kestrel");
+    return code;
 }

@@ -12,6 +12,7 @@
 #include "files/PersonalityLayouts.h"
 #include "model/CodePlug.h"
 #include "model/CommonPart.h"
+#include "model/FrequencyCodecs.h"
 #include "model/NetworkPart.h"
 #include "model/PersonalityPart.h"
 
@@ -62,6 +63,9 @@ inline void fillRandomly(PartedPlug& target, std::mt19937& random) {
     std::array<std::uint8_t, kImageSize> bytes;
     std::uniform_int_distribution<int> byte(0, 255);
     for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(byte(random));
+    // A frequency base word the base codec stores (0..32767): a negative
+    // base is never stored, so it could not come back from a file.
+    bytes[FrequencyBaseCodec::kOffset] &= 0x7F;
     // Short-form units: 0, 255, 90..99 or a 3-digit number.
     for (std::size_t entry = 0; entry < 16; ++entry) {
         const int choice = byte(random) % 4;

@@ -169,7 +169,7 @@ protected:
     CodePlugImage destinationBefore{};
 };
 
-TEST_F(CommonPartCopy, MovesCommonBytesAndTrailerThenRecomputesChecksums) {
+TEST_F(CommonPartCopy, MovesCommonBytesKeepsTheTrailerThenRecomputesChecksums) {
     setPartPresent(3, &common);
     common.setValid(1);
     setPartPresent(1, &sourceCommon);
@@ -181,10 +181,12 @@ TEST_F(CommonPartCopy, MovesCommonBytesAndTrailerThenRecomputesChecksums) {
     const CodePlugImage& copied = image();
     for (std::uint16_t at = 0; at < kImageSize; ++at) {
         if (at == 5 || at == 19 || at == 146 || at == 965) continue;
-        const bool inCommonPart = at < 146 || at >= 954;
-        EXPECT_EQ(copied[at], inCommonPart ? sourceBefore[at] : destinationBefore[at]) << "byte " << at;
+        // The trailer 954..964 and its tail 966..969 stay the destination's.
+        const bool copiedByte = at < 146;
+        EXPECT_EQ(copied[at], copiedByte ? sourceBefore[at] : destinationBefore[at]) << "byte " << at;
     }
     EXPECT_TRUE(storedChecksums(copied) == computedChecksums(copied));
+    EXPECT_EQ(copied[965], stretchChecksum(destinationBefore, 954, 965));
     EXPECT_EQ(common.present(), 3);
     EXPECT_EQ(common.valid(), 1);
     EXPECT_EQ(0, std::memcmp(source.image()->bytes, sourceBefore.bytes, kImageSize));

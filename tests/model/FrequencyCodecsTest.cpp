@@ -327,6 +327,31 @@ TEST_F(FrequencyFixture, BaseIsTheWordTimes25kHz)
     EXPECT_EQ(frequencyBaseOf(nullptr), 0);
 }
 
+TEST_F(FrequencyFixture, ABaseIsStoredOnlyAsAWordOf0To32767)
+{
+    struct Case {
+        std::int32_t value;
+        std::uint16_t word;  // kKept: the word stays as it was
+    };
+    constexpr std::uint16_t kKept = 0x1111;
+    const Case cases[] = {
+        {-12'500, 0},             // half a step below 0 rounds up to word 0
+        {-12'501, kKept},         // just over half a step below would be word -1
+        {-25'000, kKept},         // one whole step below
+        {INT32_MIN, kKept},
+        {819'175'000, 0x7FFF},    // the top of the word
+        {819'187'499, 0x7FFF},
+        {819'187'500, kKept},     // would be word 32768
+        {INT32_MAX, kKept},
+    };
+    FrequencyBaseCodec base(&plug);
+    for (const Case& c : cases) {
+        setWord(85, kKept);
+        base.setValue(c.value);
+        EXPECT_EQ(word(85), c.word) << c.value;
+    }
+}
+
 TEST_F(FrequencyFixture, OnlyFiveBasesAreAccepted)
 {
     FrequencyBaseCodec base(&plug);
@@ -422,18 +447,44 @@ TEST_F(DefaultFrequencyFixture, StoresSteppedOffsetsFromTheBase)
     codec.setValue(375'102'500);
     EXPECT_EQ(word(90), 21);
     EXPECT_EQ(codec.isValid(0), 1);
-
-    // Below the base it rounds to the nearest step as well.
-    codec.setValue(370'000'000);
-    EXPECT_EQ(word(90), 0xFC18);  // -1000
-    codec.getValue(value);
-    EXPECT_EQ(value, 370'000'000);
-    codec.setValue(374'997'500);
-    EXPECT_EQ(word(90), 0);
-    codec.setValue(374'997'499);
-    EXPECT_EQ(word(90), 0xFFFF);
     codec.clear();
     EXPECT_EQ(word(90), 0);
+}
+
+TEST_F(DefaultFrequencyFixture, NothingBelowTheBaseOrAboveTheWordIsStored)
+{
+    struct Case {
+        std::int32_t value;
+        std::uint16_t word;  // kKept: the word stays as it was
+    };
+    constexpr std::uint16_t kKept = 0x1111;
+    constexpr std::int32_t kBase = 375'000'000;
+    constexpr std::int32_t kTop = kBase + 32767 * 5000;
+    const Case cases[] = {
+        {kBase, 0},
+        {kBase - 2'500, 0},        // exactly half a step below rounds up to the base
+        {kBase - 2'501, kKept},    // just over half a step below would be word -1
+        {374'997'400, kKept},
+        {kBase - 5'000, kKept},    // one whole step below
+        {370'000'000, kKept},
+        {INT32_MIN, kKept},
+        {kTop, 0x7FFF},            // the top of the word
+        {kTop + 2'499, 0x7FFF},
+        {kTop + 2'500, kKept},     // would be word 32768
+        {INT32_MAX, kKept},
+    };
+    setBase(kBase);
+    for (const Case& c : cases) {
+        setWord(90, kKept);
+        codec.setValue(c.value);
+        EXPECT_EQ(word(90), c.word) << c.value;
+    }
+    // The check refuses what is not stored, naming the base.
+    EXPECT_EQ(codec.checkValue(kBase, 0), ResultValid);
+    EXPECT_EQ(codec.checkValue(kBase - 5'000, 1), ResultConflict);
+    EXPECT_EQ(notedFields("IC_DEFAULT_DATA"), "RADIO_FREQUENCY_BASE\n");
+    EXPECT_EQ(codec.checkValue(kTop, 0), ResultValid);
+    EXPECT_EQ(codec.checkValue(kTop + 5'000, 0), ResultConflict);
 }
 
 TEST_F(DefaultFrequencyFixture, WithoutAnAcceptedBaseThereIsNoValue)
@@ -469,13 +520,16 @@ TEST_F(DefaultFrequencyFixture, AValueTheWordCannotHoldIsRefused)
     EXPECT_EQ(codec.checkValue(highest + 5000, 1), ResultConflict);
     EXPECT_EQ(notedFields("IC_DEFAULT_DATA"), "RADIO_FREQUENCY_BASE\n");
 
-    // From a high base the lower end narrows instead.
+    // From a high base the lower end is the base itself: nothing below it
+    // can be stored.
     setBase(801'000'000);
     codec.getLimits(low, high, step, 0);
-    EXPECT_EQ(low, 801'000'000 - 32768 * 5000);
+    EXPECT_EQ(low, 801'000'000);
     EXPECT_EQ(high, 901'000'000);
+    setWord(90, 0x1111);
     codec.setDefault();
-    EXPECT_EQ(word(90), 0x8000);
+    EXPECT_EQ(word(90), 0);
+    EXPECT_EQ(codec.checkValue(800'995'000, 0), ResultConflict);
 }
 
 }  // namespace

@@ -71,16 +71,21 @@ class RadioImageLayoutTest : public RadioImageTest, public ::testing::WithParamI
 TEST_P(RadioImageLayoutTest, ReadsTheWholeImageAndConvertsIt) {
     const LayoutCase& c = GetParam();
     Bytes image = install(c.model, c.major);
+    Bytes local = emulatorSampleImage(c.model, c.major, 5);
+    local[965] ^= 0x5A;  // a trailer check byte that the copy must recompute
+    setImage(WorkingCopy, local);
     ASSERT_EQ(readRadioImage(handler, TransferAll), 0) << LastError.category << "/" << LastError.code;
     EXPECT_EQ(imageOf(DocumentCopy), image);
     // The working copy gets the parts' stored bits; the network part keeps
     // its own unnamed bits of bytes 207 and 208, and so its own checksum.
+    // The trailer stays the working copy's own, its check byte recomputed.
     Bytes working = imageOf(WorkingCopy);
     for (std::size_t i = 0; i < kImageSize; ++i) {
-        if (i != 207 && i != 208 && i != 399) {
-            EXPECT_EQ(working[i], image[i]) << "byte " << i;
-        }
+        if (i == 207 || i == 208 || i == 399 || i == 965) continue;
+        const bool trailer = i >= 954;
+        EXPECT_EQ(working[i], trailer ? local[i] : image[i]) << "byte " << i;
     }
+    EXPECT_EQ(working[965], emulatorChecksum(local, 954, 965));
 }
 
 TEST_P(RadioImageLayoutTest, WritesEachPartWhereTheLayoutKeepsIt) {
@@ -184,6 +189,38 @@ TEST_F(RadioImageTest, ReadsOnlyThePartAskedFor) {
         EXPECT_TRUE(same(document, working, 6, 146) && same(document, working, 147, 399) &&
                     same(document, working, 400, 953))
             << "the working copy goes back into the document copy";
+        // Each copy keeps its own trailer: the document copy the radio's, the
+        // working copy the one it had.
+        EXPECT_TRUE(same(document, radioImage, 954, kImageSize)) << c.part;
+        EXPECT_TRUE(same(working, local, 954, kImageSize)) << c.part;
+    }
+}
+
+TEST_F(RadioImageTest, AWriteThenAPartReadLeavesTheDocumentCopyTheRadiosTrailer) {
+    struct Case {
+        int part;
+        // The working copy's trailer check byte after the read: a personality
+        // read copies the common part into it, which recomputes the byte over
+        // the erased trailer (eleven 0xFF bytes sum to 0xA0); a network read
+        // leaves it as the write erased it.
+        std::uint8_t workingCheckByte;
+    };
+    for (const Case& c : {Case{TransferNetwork, 0xFF}, Case{TransferPersonality, 0xA0}}) {
+        const int part = c.part;
+        install(0x0524, 2);
+        const std::uint32_t trailerAddress = kEmulatorImageAddress + 954;
+        Bytes radioTrailer = radio.memoryAt(trailerAddress, 16);
+        setImage(WorkingCopy, emulatorSampleImage(0x0524, 2, 41));
+        ASSERT_EQ(writeRadioImage(handler, TransferAll, WorkingCopy), 0);
+        // The radio rebuilds the trailer that went out erased.
+        std::copy(radioTrailer.begin(), radioTrailer.end(), radio.memory.begin() + trailerAddress);
+        ASSERT_EQ(readRadioImage(handler, part), 0) << part;
+        Bytes document = imageOf(DocumentCopy);
+        EXPECT_EQ(Bytes(document.begin() + 954, document.end()), radioTrailer)
+            << "part " << part << ": the working copy's erased trailer stays out of the document copy";
+        Bytes working = imageOf(WorkingCopy);
+        EXPECT_EQ(Bytes(working.begin() + 954, working.begin() + 965), Bytes(11, 0xFF)) << part;
+        EXPECT_EQ(working[965], c.workingCheckByte) << part;
     }
 }
 

@@ -1,16 +1,22 @@
 // The real dealer program in a pseudo-terminal, as a person starts it: the
-// first screen, the password, File > Exit and the exit code.
+// first screen, the password, File > Exit and the exit code; terminals it
+// cannot use, Ctrl-C, a terminal too small, signals and a file-size limit,
+// each with the program's own signal set-up.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,15 +35,28 @@ std::string plainText(const std::string& output) {
     return std::regex_replace(output, controls, "");
 }
 
+// How the program is started, where a test needs it otherwise.
+struct StartOptions {
+    const char* term = "xterm";
+    rlim_t fileSizeLimit = RLIM_INFINITY;  // bytes
+};
+
+// What xterm's description sends to leave the full-screen mode: the sign
+// that the terminal was given back.
+constexpr const char* kLeftFullScreen = "\x1b[?1049l";
+
 class TerminalProgram {
 public:
-    TerminalProgram(const std::filesystem::path& program, const std::filesystem::path& directory) {
+    TerminalProgram(const std::filesystem::path& program, const std::filesystem::path& directory,
+                    const StartOptions& options = {}) {
         struct winsize size {};
         size.ws_row = 25;
         size.ws_col = 80;
         pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
-            ::setenv("TERM", "xterm", 1);
+            ::setenv("TERM", options.term, 1);
+            struct rlimit limit {options.fileSizeLimit, options.fileSizeLimit};
+            if (options.fileSizeLimit != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
             // A lock of its own: another kestrel running must not stop this one.
             ::setenv("XDG_RUNTIME_DIR", directory.c_str(), 1);
             ::setenv(platform::kProgramDirectoryVariable, (directory.string() + "/").c_str(), 1);
@@ -73,22 +92,50 @@ public:
     void send(const std::string& keys) {
         if (::write(master_, keys.data(), keys.size()) < 0) ADD_FAILURE() << "cannot write to the terminal";
     }
-    // The exit status, or -1000 when the program has not ended in time.
+    // The exit status, or -1000 when the program has not ended in time (or
+    // was ended by a signal).
     int waitForExit(std::chrono::milliseconds limit = 10s) {
+        int status = waitForStatus(limit);
+        return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+    }
+    // The raw wait status, or -1 when the program has not ended in time.
+    int waitForStatus(std::chrono::milliseconds limit = 10s) {
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+                // What the program wrote last, the terminal's restoring among it.
+                while (readSome(50) && hasMore()) {
+                }
+                return status;
             }
             readSome(50);
         }
-        return -1000;
+        return -1;
+    }
+    bool running() {
+        if (exited_) return false;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) exited_ = true;
+        return !exited_;
+    }
+    void signal(int signalNumber) { ::kill(pid_, signalNumber); }
+    // Gives the terminal another size; the program hears of it as a user's resize.
+    void resize(unsigned short columns, unsigned short rows) {
+        struct winsize size {};
+        size.ws_row = rows;
+        size.ws_col = columns;
+        ::ioctl(master_, TIOCSWINSZ, &size);
     }
     std::string screenText() const { return plainText(output_); }
+    const std::string& output() const { return output_; }
 
 private:
+    bool hasMore() {
+        struct pollfd descriptor {master_, POLLIN, 0};
+        return ::poll(&descriptor, 1, 0) > 0;
+    }
     bool readSome(int timeoutMs) {
         struct pollfd descriptor {master_, POLLIN, 0};
         if (::poll(&descriptor, 1, timeoutMs) <= 0) return true;
@@ -140,6 +187,111 @@ TEST(KestrelInATerminal, CancelledPasswordEndsWithCode1) {
     ASSERT_TRUE(kestrel.waitFor({"Start-up", "password"})) << kestrel.screenText();
     kestrel.send("\x1b");
     EXPECT_EQ(kestrel.waitForExit(), 1) << kestrel.screenText();
+}
+
+TEST(KestrelInATerminal, TerminalsThatCannotShowTheScreenAreRefusedInOneLine) {
+    std::filesystem::path program = builtProgramDirectory() / "kestrel";
+    ProgramFolder folder;
+    folder.configure(4, "en", "Vellacor");
+    const struct {
+        const char* term;
+        const char* said;
+    } cases[] = {
+        {"dumb", "kestrel: the terminal type \"dumb\" cannot place the cursor"},
+        {"no-such-terminal-type", "kestrel: the terminal type \"no-such-terminal-type\" is not known"},
+    };
+    for (const auto& c : cases) {
+        TerminalProgram kestrel(program, folder.path(), StartOptions{c.term});
+        EXPECT_EQ(kestrel.waitForExit(), 1) << c.term;
+        EXPECT_THAT(kestrel.output(), ::testing::HasSubstr(c.said));
+        EXPECT_THAT(kestrel.output(), ::testing::Not(::testing::HasSubstr("password"))) << c.term;
+    }
+}
+
+TEST(KestrelInATerminal, CtrlCAndSigintAskTheExitQuestion) {
+    std::filesystem::path program = builtProgramDirectory() / "kestrel";
+    ProgramFolder folder;
+    folder.configure(4, "en", "Vellacor");
+    TerminalProgram kestrel(program, folder.path());
+    ASSERT_TRUE(kestrel.waitFor({"Start-up", "password"})) << kestrel.screenText();
+    kestrel.send("Vellacor\r");
+    // The password window gone, the status line offers the menu.
+    ASSERT_TRUE(kestrel.waitFor({"Alt+X Exit"})) << kestrel.screenText();
+    // The about window is in front: the question comes all the same.
+    kestrel.send("\x03");
+    ASSERT_TRUE(kestrel.waitFor({"really", "end", "program"})) << kestrel.screenText();
+    kestrel.send("\x1b");  // Cancel: the program goes on
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(kestrel.running());
+    kestrel.signal(SIGINT);
+    ASSERT_TRUE(kestrel.waitFor({"really", "end", "program"})) << kestrel.screenText();
+    kestrel.send("\r");
+    EXPECT_EQ(kestrel.waitForExit(), 0) << kestrel.screenText();
+    EXPECT_THAT(kestrel.output(), ::testing::HasSubstr(kLeftFullScreen));
+}
+
+TEST(KestrelInATerminal, WhileTheTerminalIsTooSmallOnlyAResizeActs) {
+    std::filesystem::path program = builtProgramDirectory() / "kestrel";
+    ProgramFolder folder;
+    folder.configure(4, "en", "Vellacor");
+    TerminalProgram kestrel(program, folder.path());
+    ASSERT_TRUE(kestrel.waitFor({"Start-up", "password"})) << kestrel.screenText();
+    kestrel.send("Vellacor\r");
+    // The password window gone, the status line offers the menu.
+    ASSERT_TRUE(kestrel.waitFor({"Alt+X Exit"})) << kestrel.screenText();
+    kestrel.resize(60, 20);
+    ASSERT_TRUE(kestrel.waitFor({"needs at least 80 by 25"})) << kestrel.screenText();
+    // File > Exit, OK; Ctrl-C, OK: none of it may reach the hidden screen.
+    kestrel.send("\x1b" "f");
+    kestrel.send("x");
+    kestrel.send("\r");
+    kestrel.send("\x03");
+    kestrel.send("\r");
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(kestrel.running()) << kestrel.screenText();
+    kestrel.resize(80, 25);
+    ASSERT_TRUE(kestrel.waitFor({"File", "Radio", "About", "Alt+X Exit"})) << kestrel.screenText();
+    EXPECT_THAT(plainText(kestrel.output()), ::testing::Not(::testing::HasSubstr("really"))) << "no question was asked";
+    kestrel.send("\x03");
+    ASSERT_TRUE(kestrel.waitFor({"really", "end", "program"})) << kestrel.screenText();
+    kestrel.send("\r");
+    EXPECT_EQ(kestrel.waitForExit(), 0) << kestrel.screenText();
+}
+
+TEST(KestrelInATerminal, EndingSignalsGiveTheTerminalBack) {
+    std::filesystem::path program = builtProgramDirectory() / "kestrel";
+    ProgramFolder folder;
+    folder.configure(4, "en", "Vellacor");
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGRTMIN}) {
+        TerminalProgram kestrel(program, folder.path());
+        ASSERT_TRUE(kestrel.waitFor({"Start-up", "password"})) << kestrel.screenText();
+        std::size_t before = kestrel.output().size();
+        kestrel.signal(signalNumber);
+        int status = kestrel.waitForStatus();
+        ASSERT_GE(status, 0) << "signal " << signalNumber << " did not end the program";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "signal " << signalNumber;
+        EXPECT_NE(kestrel.output().find(kLeftFullScreen, before), std::string::npos)
+            << "signal " << signalNumber << " left the terminal in full-screen mode";
+    }
+}
+
+TEST(KestrelInATerminal, AWriteOverTheFileSizeLimitFailsLikeAnyFailedWrite) {
+    std::filesystem::path program = builtProgramDirectory() / "kestrel";
+    ProgramFolder folder;
+    // No configuration yet: the program writes a new one, which the limit cuts short.
+    TerminalProgram kestrel(program, folder.path(), StartOptions{"xterm", 16});
+    // A new configuration names COM2, which points at no device here.
+    ASSERT_TRUE(kestrel.waitFor({"serial port could not be opened"})) << kestrel.screenText();
+    EXPECT_TRUE(kestrel.running());
+    kestrel.send("\r");
+    ASSERT_TRUE(kestrel.waitFor({"Start-up", "password"})) << kestrel.screenText();
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".vrq.cfg.tmp"), std::string::npos)
+            << entry.path() << " was left behind";
+    }
+    kestrel.send("\x1b");
+    EXPECT_EQ(kestrel.waitForExit(), 1) << kestrel.screenText();
+    EXPECT_THAT(kestrel.output(), ::testing::HasSubstr(kLeftFullScreen));
 }
 
 }  // namespace

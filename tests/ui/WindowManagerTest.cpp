@@ -267,14 +267,14 @@ TEST(EventManagerTest, PointerImagesGoToTheMouseDeviceOnly) {
     EXPECT_EQ(screen.display().pointerImages(), (std::vector<int>{kPointerImageWait, kPointerImageNormal}));
 }
 
-TEST(EventManagerTest, BusyPointerShowsAMarker) {
+TEST(EventManagerTest, BusyPointerShowsAMarkerOnTheStatusLine) {
     std::vector<std::string> log;  // outlives the windows
     HeadlessScreen screen;
     screen.show(std::make_unique<LoggingWindow>("W", log));
     setPointerImage(kPointerImageWait);
-    EXPECT_THAT(screen.line(0), HasSubstr("[busy]"));
+    EXPECT_THAT(screen.line(24), HasSubstr("[busy]"));
     setPointerImage(kPointerImageNormal);
-    EXPECT_THAT(screen.line(0), ::testing::Not(HasSubstr("[busy]")));
+    EXPECT_THAT(screen.line(24), ::testing::Not(HasSubstr("[busy]")));
 }
 
 }  // namespace
