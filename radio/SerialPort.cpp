@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -40,6 +43,31 @@ void setModemLines(int fd, bool raised) {
     (void)ioctl(fd, raised ? TIOCMBIS : TIOCMBIC, &lines);
 }
 
+// The device numbers of the program's own terminal: the controlling terminal
+// and any terminal on standard input, output or error.
+bool isOwnTerminal(dev_t device) {
+    struct stat info {};
+    int tty = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (tty >= 0) {
+        bool same = ::fstat(tty, &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == device;
+        ::close(tty);
+        if (same) return true;
+    }
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::isatty(fd) && ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == device) return true;
+    }
+    return false;
+}
+
+// Why the opened descriptor is no port for a radio, or nothing.
+std::optional<std::string> refusalOf(int fd, const std::string& path) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode) || !::isatty(fd))
+        return "\"" + path + "\" is not a terminal device";
+    if (isOwnTerminal(info.st_rdev)) return "\"" + path + "\" is the program's own terminal";
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string serialDevicePath(int index) {
@@ -54,22 +82,43 @@ SerialPort::SerialPort(std::uint16_t index, std::uint16_t baud) : comIndex_(inde
 
 SerialPort::~SerialPort() { close(); }
 
+void SerialPort::refuse(std::string reason) {
+    flags_ |= kPortOpenFailed;
+    openFailure_ = std::move(reason);
+}
+
 void SerialPort::open(std::uint16_t baud) {
+    openFailure_.clear();
     std::string path = serialDevicePath(comIndex_);
     speed_t speed{};
     if (path.empty() || !speedFor(baud, speed)) {
-        flags_ |= kPortOpenFailed;
+        refuse("COM" + std::to_string(comIndex_ + 1) + " at " + std::to_string(baud) + " baud: no such port or speed");
+        return;
+    }
+    // Looked at before it is opened: opening some devices already acts.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        refuse("cannot open \"" + path + "\": " + std::strerror(errno));
+        return;
+    }
+    if (!S_ISCHR(info.st_mode)) {
+        refuse("\"" + path + "\" is not a terminal device");
         return;
     }
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        flags_ |= kPortOpenFailed;
+        refuse("cannot open \"" + path + "\": " + std::strerror(errno));
+        return;
+    }
+    if (std::optional<std::string> refusal = refusalOf(fd, path)) {
+        ::close(fd);
+        refuse(std::move(*refusal));
         return;
     }
     termios settings{};
-    if (tcgetattr(fd, &settings) != 0) {   // not a terminal at all
+    if (tcgetattr(fd, &settings) != 0) {
+        refuse("cannot set up \"" + path + "\": " + std::strerror(errno));
         ::close(fd);
-        flags_ |= kPortOpenFailed;
         return;
     }
     cfmakeraw(&settings);
@@ -83,8 +132,8 @@ void SerialPort::open(std::uint16_t baud) {
     cfsetispeed(&settings, speed);
     cfsetospeed(&settings, speed);
     if (tcsetattr(fd, TCSANOW, &settings) != 0) {
+        refuse("cannot set up \"" + path + "\": " + std::strerror(errno));
         ::close(fd);
-        flags_ |= kPortOpenFailed;
         return;
     }
     setModemLines(fd, true);

@@ -7,6 +7,8 @@
 // variable HERON_COM1..HERON_COM4 names another device, so that a USB adapter
 // (/dev/ttyUSB0) or a pseudo-terminal (the radio emulator) can stand in:
 //     HERON_COM1=/dev/pts/7 kestrel
+// A device that is not a terminal device (a file, a directory, /dev/null)
+// or that is the program's own terminal is refused without being set up.
 
 #include <cstdint>
 #include <memory>
@@ -41,15 +43,19 @@ public:
     void reopen();
 
     std::uint16_t comIndex() const { return comIndex_; }
+    // Why the last opening failed, naming the device; empty when it opened.
+    const std::string& openFailure() const { return openFailure_; }
 
 private:
     void open(std::uint16_t baud);
+    void refuse(std::string reason);
     void close();
     void lineFailed();
 
     std::uint16_t flags_ = 0;
     int descriptor_ = -1;
     std::uint16_t comIndex_;
+    std::string openFailure_;
 };
 
 // The program's one serial port, null while there is none. It owns the

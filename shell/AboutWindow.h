@@ -13,7 +13,9 @@ class StartupWindow : public FormWindow {
 public:
     StartupWindow();
 
-    // Builds the window, centres it and adds it to the window manager;
+    // Builds the window, centres it across the screen just above the status
+    // line (below the main window's status displays) and adds it to the
+    // window manager;
     // null when the data file could not give it (message 11 was shown).
     static StartupWindow* open();
 

@@ -181,6 +181,7 @@ int switchLanguage(const char* requested) {
         replaceMainWindow(*app, *previous, std::move(window));
     }
     app->windows().setExitFunction(confirmExit);
+    app->windows().setExitCommand(command_id::Exit);
     app->windows().setScreenWindow(added);
     return 1;
 }
@@ -192,8 +193,8 @@ int probeComPort(int index) {
     std::string named = "COM" + std::to_string(index + 1) + " (" + serialDevicePath(index) + ")";
     ui::Application* app = ui::Application::current();
     if ((port->takeErrors() & kPortOpenFailed) != 0) {
+        addClosingNote("the serial port " + named + " could not be opened: " + port->openFailure());
         port.reset();
-        addClosingNote("the serial port " + named + " could not be opened");
         // The port in use before stays in use.
         if (app != nullptr && !ActivePort) app->setStatusNote(named + " not open");
         askMessage(kNoPortMessage, 0);

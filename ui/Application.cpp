@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ProgramDirectory.h"
+#include "ui/Buttons.h"
 #include "ui/Window.h"
 #include "ui/storage/StorageFile.h"
 
@@ -154,6 +155,46 @@ bool Application::runUntilClosed(const Window& window) {
         dispatch(e);
     }
     return true;
+}
+
+namespace {
+
+// Whether value is the value of a button of window (not of a child window's).
+bool isButtonValue(const Object& container, int value) {
+    if (value == 0) return false;
+    for (const auto& child : container.children()) {
+        if (dynamic_cast<const Window*>(child.get()) != nullptr) continue;
+        if (auto* button = dynamic_cast<const Button*>(child.get()); button != nullptr && button->value() == value) return true;
+        if (isButtonValue(*child, value)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int Application::runModal(std::unique_ptr<Window> window) {
+    window->setModal(true);
+    windows_.centre(*window);
+    Window& shown = windows_.add(std::move(window));
+    redraw();
+    Event e;
+    while (windows_.isManaged(&shown)) {
+        if (!events_.get(e, Wait::yes)) {
+            std::unique_ptr<Window> taken = windows_.remove(shown);
+            return kCancelValue;
+        }
+        bool forShown = (e.target == nullptr && windows_.front() == &shown) || e.target == &shown;
+        int button = forShown && isButtonValue(shown, e.type) ? e.type : 0;
+        int answer = dispatch(e);
+        if (button == 0) continue;
+        if (!windows_.isManaged(&shown)) return button;
+        if (answer == kAnswerContinue) {
+            // Nobody took the button: it ends the dialog.
+            std::unique_ptr<Window> taken = windows_.remove(shown);
+            return button;
+        }
+    }
+    return kCancelValue;
 }
 
 void setPointerImage(int image) {

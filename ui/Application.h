@@ -19,6 +19,8 @@
 namespace ui {
 
 class StorageFile;
+class Window;
+class BoxAnswerer;
 
 class Application {
 public:
@@ -69,6 +71,18 @@ public:
     // The loop of a modal window: dispatches until window is no longer
     // managed or the input ends. Answers false when the input ended first.
     bool runUntilClosed(const Window& window);
+    // Runs window modally: centred, in front of every window, until it
+    // closes. Answers the value of the button that closed it: a window that
+    // takes a button's value and closes, or a button value the window does
+    // not take (which closes it). Answers kCancelValue when it closed
+    // otherwise (Esc without a Cancel button, event::close) or the input
+    // ended first (the window is then taken away).
+    int runModal(std::unique_ptr<Window> window);
+
+    // Who answers message boxes instead of a person (the headless screen's
+    // display, for scripted tests); null, the default, shows them.
+    void setBoxAnswerer(BoxAnswerer* answerer) { boxAnswerer_ = answerer; }
+    BoxAnswerer* boxAnswerer() const { return boxAnswerer_; }
 
 private:
     void placeCursor();
@@ -82,6 +96,7 @@ private:
     std::string language_;
     std::string statusNote_;
     Application* previous_;
+    BoxAnswerer* boxAnswerer_ = nullptr;
     bool drawing_ = false;
 };
 

@@ -70,18 +70,24 @@ int CellGrid::caption(int x, int y, std::string_view caption, Attribute attribut
 }
 
 void CellGrid::fill(Rect area, char character, Attribute attribute) {
-    for (int y = area.y; y < area.bottom(); ++y) {
-        for (int x = area.x; x < area.right(); ++x) put(x, y, character, attribute);
+    // Only the visible part is visited, however large the area.
+    int left = std::max(area.x, clip_.x), right = std::min(area.right(), clip_.right());
+    int top = std::max(area.y, clip_.y), bottom = std::min(area.bottom(), clip_.bottom());
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) put(x, y, character, attribute);
     }
 }
 
 void CellGrid::frame(Rect area, Attribute attribute) {
     if (area.width < 2 || area.height < 2) return;
-    for (int x = area.x + 1; x < area.right() - 1; ++x) {
+    // The edges are drawn only where they cross the clip.
+    int left = std::max(area.x + 1, clip_.x), right = std::min(area.right() - 1, clip_.right());
+    int top = std::max(area.y + 1, clip_.y), bottom = std::min(area.bottom() - 1, clip_.bottom());
+    for (int x = left; x < right; ++x) {
         put(x, area.y, '-', attribute);
         put(x, area.bottom() - 1, '-', attribute);
     }
-    for (int y = area.y + 1; y < area.bottom() - 1; ++y) {
+    for (int y = top; y < bottom; ++y) {
         put(area.x, y, '|', attribute);
         put(area.right() - 1, y, '|', attribute);
     }

@@ -3,9 +3,6 @@
 // grid, input events, the pointer image and a beep. The terminal display
 // serves people; the headless display serves tests.
 
-#include <optional>
-#include <string>
-
 #include "ui/CellGrid.h"
 #include "ui/Event.h"
 
@@ -43,14 +40,6 @@ public:
     // False where the keyboard has no function keys to speak of (a vt100):
     // the menu bar is then reached by Esc followed by the letter.
     virtual bool hasFunctionKeys() const { return true; }
-    // A display may answer message boxes itself (the headless one does,
-    // from its script); nothing means the framework shows the box.
-    virtual std::optional<BoxAnswer> answerBox(const std::string& title, const std::string& text, unsigned buttons) {
-        (void)title;
-        (void)text;
-        (void)buttons;
-        return std::nullopt;
-    }
 };
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 // (key down, mouse move, left button up).
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace ui {
@@ -23,10 +24,17 @@ struct Rect {
     int y = 0;
     int width = 0;
     int height = 0;
-    int right() const { return x + width; }    // one past the last column
-    int bottom() const { return y + height; }  // one past the last row
+    // One past the last column and row; held within int whatever the sizes.
+    int right() const { return saturated(static_cast<long long>(x) + width); }
+    int bottom() const { return saturated(static_cast<long long>(y) + height); }
     bool contains(Point p) const { return p.x >= x && p.x < right() && p.y >= y && p.y < bottom(); }
     bool operator==(const Rect&) const = default;
+
+private:
+    static int saturated(long long value) {
+        constexpr long long lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+        return static_cast<int>(value < lowest ? lowest : value > highest ? highest : value);
+    }
 };
 
 // Framework event numbers. The program's own events and button values use

@@ -34,8 +34,7 @@ void HeadlessDisplay::setPointerImage(int image) {
     pointerImages_.push_back(image);
 }
 
-std::optional<BoxAnswer> HeadlessDisplay::answerBox(const std::string& title, const std::string& text,
-                                                    unsigned buttons) {
+BoxAnswer HeadlessDisplay::answerBox(const std::string& title, const std::string& text, unsigned buttons) {
     RecordedBox box{title, text, buttons, BoxAnswer::ok, false};
     if (!answers_.empty()) {
         box.answer = answers_.front();

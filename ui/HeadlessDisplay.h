@@ -1,7 +1,8 @@
 #pragma once
 // A display without a screen, for tests: it keeps the last drawn grid as
-// text, takes its input from a script, answers message boxes from a script
-// and records every box, pointer image and beep.
+// text, takes its input from a script, records every pointer image and beep,
+// and, installed as the application's box answerer (the headless screen
+// does so), answers message boxes from a script and records every box.
 
 #include <cstdint>
 #include <deque>
@@ -10,6 +11,7 @@
 
 #include "platform/MillisecondClock.h"
 #include "ui/Display.h"
+#include "ui/MessageBox.h"
 
 namespace ui {
 
@@ -22,7 +24,7 @@ struct RecordedBox {
     bool question() const { return (buttons & kBoxOkCancel) != 0; }
 };
 
-class HeadlessDisplay : public Display {
+class HeadlessDisplay : public Display, public BoxAnswerer {
 public:
     HeadlessDisplay(int columns = 80, int rows = 25);
 
@@ -34,7 +36,7 @@ public:
     InputResult readInput(Event& out, int timeoutMs) override;
     void setPointerImage(int image) override;
     void beep() override { ++beeps_; }
-    std::optional<BoxAnswer> answerBox(const std::string& title, const std::string& text, unsigned buttons) override;
+    BoxAnswer answerBox(const std::string& title, const std::string& text, unsigned buttons) override;
 
     // The input script.
     void queueInput(const Event& event) { input_.push_back(event); }

@@ -13,6 +13,7 @@ constexpr int kSettleLimit = 100000;
 
 HeadlessScreen::HeadlessScreen(int columns, int rows) : display_(columns, rows), application_(display_) {
     setMillisecondClock(&clock_);
+    application_.setBoxAnswerer(&display_);
 }
 
 HeadlessScreen::~HeadlessScreen() {

@@ -60,30 +60,38 @@ void VtList::selectItem(Object* item) {
     if (choose(item)) item->callUserFunction(Event(event::select));
 }
 
+void VtList::syncScroller(int rows) {
+    scroller_.setPage(rows);
+    scroller_.setCount(count());
+    // The current item comes into sight when it changed since it last did;
+    // scrolling with the bar alone leaves it where it is.
+    if (current() != followed_) {
+        scroller_.show(indexOf(current()));
+        followed_ = current();
+    }
+}
+
+void VtList::load(const ObjectDescription& description) {
+    if (!description.property("scroll_bar").empty()) scroller_.addOwnBar();
+}
+
 int VtList::event(const Event& e) {
+    if (scroller_.passToOwnBar(e)) return e.type;
     int n = count();
     if (e.isKeyDown() && e.character == 0 && n > 0) {
         int index = std::max(indexOf(current()), 0);
-        int page = std::max(height() - 1, 1);
-        int next = index;
-        switch (static_cast<Key>(e.key)) {
-            case Key::up: next = index - 1; break;
-            case Key::down: next = index + 1; break;
-            case Key::pageUp: next = index - page; break;
-            case Key::pageDown: next = index + page; break;
-            case Key::home: next = 0; break;
-            case Key::end: next = n - 1; break;
-            case Key::enter:
-                if (current() != nullptr) current()->callUserFunction(Event(event::activate));
-                return e.type;
-            default: return Object::event(e);
+        if (e.isKey(Key::enter)) {
+            if (current() != nullptr) current()->callUserFunction(Event(event::activate));
+            return e.type;
         }
-        next = std::clamp(next, 0, n - 1);
+        if (!Scroller::isNavigationKey(e)) return Object::event(e);
+        syncScroller(height());
+        int next = scroller_.rowAfterKey(e, index);
         if (next != index || current() == nullptr) selectItem(children()[static_cast<std::size_t>(next)].get());
         return e.type;
     }
     if (e.type == event::systemMessage && e.rawCode == message::leftButtonUp && n > 0) {
-        int row = e.position.y - screenArea().y + top_;
+        int row = e.position.y - screenArea().y + scroller_.top();
         if (row >= 0 && row < n) {
             Object* item = children()[static_cast<std::size_t>(row)].get();
             if (item == current()) {
@@ -105,15 +113,11 @@ void VtList::draw(CellGrid& grid, Rect area) {
     markArea(area);
     grid.fill(area, ' ');
     int n = count();
-    int index = indexOf(current());
-    if (index >= 0) {
-        if (index < top_) top_ = index;
-        if (index >= top_ + area.height) top_ = index - area.height + 1;
-    }
-    top_ = std::clamp(top_, 0, std::max(n - area.height, 0));
+    syncScroller(area.height);
+    int top = scroller_.top();
     for (const auto& item : children()) item->markArea(Rect{});
-    for (int row = 0; row < area.height && top_ + row < n; ++row) {
-        Object* item = children()[static_cast<std::size_t>(top_ + row)].get();
+    for (int row = 0; row < area.height && top + row < n; ++row) {
+        Object* item = children()[static_cast<std::size_t>(top + row)].get();
         bool isCurrentItem = item == current();
         Attribute attribute = !item->isSelectable() ? Attribute::disabled
                               : isCurrentItem && isCurrent() ? Attribute::current
@@ -122,8 +126,12 @@ void VtList::draw(CellGrid& grid, Rect area) {
         grid.text(area.x, area.y + row, isCurrentItem ? ">" : " ", attribute);
         grid.text(area.x + 1, area.y + row, plainCaption(item->caption()), attribute);
     }
-    if (top_ > 0) grid.put(area.right() - 1, area.y, '^');
-    if (top_ + area.height < n) grid.put(area.right() - 1, area.bottom() - 1, 'v');
+    if (scroller_.hasOwnBar()) {
+        scroller_.drawOwnBar(grid, Rect{area.right() - 1, area.y, 1, area.height});
+        return;
+    }
+    if (top > 0) grid.put(area.right() - 1, area.y, '^');
+    if (top + area.height < n) grid.put(area.right() - 1, area.bottom() - 1, 'v');
 }
 
 ComboBox::ComboBox() : ItemList("UIW_COMBO_BOX") {}

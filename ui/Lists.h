@@ -5,6 +5,7 @@
 // function); Enter or a second click on it activates it (1012).
 
 #include "ui/Object.h"
+#include "ui/Scroller.h"
 
 namespace ui {
 
@@ -35,11 +36,15 @@ class VtList : public ItemList {
 public:
     VtList();
     int count() const { return static_cast<int>(children().size()); }
-    int topItem() const { return top_; }
+    int topItem() const { return scroller_.top(); }
+    // The items in sight; link a scroll bar to it with scroller().link(bar).
+    Scroller& scroller() { return scroller_; }
     // Makes item current and selects it.
     void selectItem(Object* item);
 
+    bool claimsKey(const Event& key) const override { return count() > 0 && Scroller::isNavigationKey(key); }
     int event(const Event& event) override;
+    void load(const ObjectDescription& description) override;
     void draw(CellGrid& grid, Rect area) override;
     Object* hit(Point point) override;
 
@@ -49,7 +54,9 @@ protected:
 
 private:
     int indexOf(const Object* item) const;
-    int top_ = 0;
+    void syncScroller(int rows);
+    Scroller scroller_;
+    const Object* followed_ = nullptr;  // the current item last brought into sight
 };
 
 class ComboBox : public ItemList {

@@ -82,17 +82,10 @@ BoxAnswer messageBox(const std::string& title, const std::string& text, unsigned
     BoxAnswer fallback = question ? BoxAnswer::cancel : BoxAnswer::ok;
     Application* app = Application::current();
     if (app == nullptr) return fallback;
-    if (std::optional<BoxAnswer> scripted = app->display().answerBox(title, text, buttons)) return *scripted;
+    if (BoxAnswerer* answerer = app->boxAnswerer()) return answerer->answerBox(title, text, buttons);
     BoxAnswer answer = fallback;
-    auto box = std::make_unique<MessageBoxWindow>(title, text, buttons, answer);
-    app->windows().centre(*box);
-    Window& shown = app->windows().add(std::move(box));
-    if (!app->runUntilClosed(shown)) {
-        // The input ended with the box still up.
-        std::unique_ptr<Window> taken = app->windows().remove(shown);
-        return fallback;
-    }
-    return answer;
+    int button = app->runModal(std::make_unique<MessageBoxWindow>(title, text, buttons, answer));
+    return button == kOkValue ? BoxAnswer::ok : fallback;
 }
 
 bool showFatalErrorWindow(const std::string& info) {

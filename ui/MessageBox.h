@@ -13,9 +13,19 @@
 
 namespace ui {
 
-// Shows a modal box and waits for the answer. The texts are shown as they
-// stand. Without an application the box cannot be shown: the answer is
-// then OK for an information box and Cancel for a question.
+// Answers message boxes in place of a person (see
+// Application::setBoxAnswerer): the headless display does, from its script.
+class BoxAnswerer {
+public:
+    virtual ~BoxAnswerer() = default;
+    virtual BoxAnswer answerBox(const std::string& title, const std::string& text, unsigned buttons) = 0;
+};
+
+// Shows a modal box and waits for the answer (or asks the application's box
+// answerer). The texts are shown as they stand. Esc answers a question
+// Cancel and an information box OK. Without an application the box cannot
+// be shown: the answer is then OK for an information box and Cancel for a
+// question.
 BoxAnswer messageBox(const std::string& title, const std::string& text, unsigned buttons);
 
 // The window of a message box (built in code, not from storage).

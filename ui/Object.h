@@ -112,6 +112,13 @@ public:
     virtual void makeCurrent(Object* child);
     // Whether the object can become current by Tab or a click.
     virtual bool takesFocus() const { return false; }
+    // Whether the object, being on its window's focus chain, serves this key
+    // before the window's own keys (Tab, Alt plus a hot letter): a table
+    // walks its cells with Tab. The window asks every object of the chain.
+    virtual bool claimsKey(const Event& key) const {
+        (void)key;
+        return false;
+    }
 
     // The event handler. The base passes what it does not consume to the
     // current child; it answers event::unknown when nobody consumed it.

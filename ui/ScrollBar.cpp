@@ -2,11 +2,27 @@
 
 #include <algorithm>
 
+#include "ui/Scroller.h"
 #include "ui/storage/ClassTable.h"
 
 namespace ui {
 
 ScrollBar::ScrollBar(bool vertical) : Object("UIW_SCROLL_BAR", kScrollBarClassId), vertical_(vertical) {}
+
+ScrollBar::~ScrollBar() {
+    if (scroller_ != nullptr) scroller_->link(nullptr);
+}
+
+bool ScrollBar::claimsKey(const Event& e) const {
+    if (!e.isKeyDown() || e.character != 0 || isViewOnly() || !isSelectable()) return false;
+    switch (static_cast<Key>(e.key)) {
+        case Key::up: case Key::down: case Key::left: case Key::right:
+        case Key::pageUp: case Key::pageDown: case Key::home: case Key::end:
+            return true;
+        default:
+            return false;
+    }
+}
 
 void ScrollBar::load(const ObjectDescription& description) {
     vertical_ = description.property("orientation", "vertical") != "horizontal";
@@ -28,8 +44,11 @@ void ScrollBar::setValue(int value) {
 void ScrollBar::moveTo(int value) {
     int before = range_.value;
     setValue(value);
-    // The user's move is done: the program takes the new value as a change.
-    if (range_.value != before) callUserFunction(Event(event::select, range_.value));
+    if (range_.value == before) return;
+    // The user's move is done: the program takes the new value as a change,
+    // and a linked view scrolls to it.
+    callUserFunction(Event(event::select, range_.value));
+    if (scroller_ != nullptr) scroller_->barMoved(range_.value);
 }
 
 int ScrollBar::event(const Event& e) {

@@ -27,6 +27,7 @@ Table::Table() : Object("UIW_TABLE", kTableClassId) {}
 
 void Table::load(const ObjectDescription& description) {
     setRecordCount(std::max(std::atoi(description.property("records", "0").c_str()), 0));
+    if (!description.property("scroll_bar").empty()) scroller_.addOwnBar();
 }
 
 Object& Table::add(std::unique_ptr<Object> child) {
@@ -61,7 +62,18 @@ void Table::setRecordCount(int count) {
     } else {
         current_ = std::clamp(current_, 0, count_ - 1);
     }
-    top_ = std::clamp(top_, 0, std::max(count_ - 1, 0));
+    syncScroller();
+}
+
+void Table::syncScroller() {
+    scroller_.setPage(visibleRows(height()));
+    scroller_.setCount(count_);
+    // The current row comes into sight when it moved since it last did;
+    // scrolling with the bar alone leaves it where it is.
+    if (current_ != followed_) {
+        scroller_.show(current_);
+        followed_ = current_;
+    }
 }
 
 void Table::fillRow(int row) {
@@ -88,6 +100,7 @@ void Table::setCurrentRecord(int row) {
     if (auto* edit = dynamic_cast<EditField*>(currentCell()); edit != nullptr && edit->isEdited()) edit->commit();
     if (row == current_) return;
     current_ = row;
+    syncScroller();
     fillRow(row);
     if (Object* cell = currentCell()) cell->callUserFunction(Event(event::becameCurrent));
 }
@@ -98,17 +111,24 @@ void Table::entered() {
     if (Object* cell = currentCell()) cell->callUserFunction(Event(event::becameCurrent));
 }
 
-void Table::moveCell(int step) {
+Object* Table::nextCell(int step) const {
     std::vector<Object*> list = cells();
-    Object* cell = currentCell();
-    auto found = std::find(list.begin(), list.end(), cell);
+    auto found = std::find(list.begin(), list.end(), currentCell());
     int index = found == list.end() ? -1 : static_cast<int>(found - list.begin());
     for (int next = index + step; next >= 0 && next < static_cast<int>(list.size()); next += step) {
-        if (list[static_cast<std::size_t>(next)]->isSelectable()) {
-            record_->makeCurrent(list[static_cast<std::size_t>(next)]);
-            return;
-        }
+        if (list[static_cast<std::size_t>(next)]->isSelectable()) return list[static_cast<std::size_t>(next)];
     }
+    return nullptr;
+}
+
+bool Table::isRowKey(const Event& e) const {
+    return e.isKey(Key::up) || e.isKey(Key::down) || e.isKey(Key::pageUp) || e.isKey(Key::pageDown);
+}
+
+bool Table::claimsKey(const Event& e) const {
+    if (record_ == nullptr || (e.modifiers & modifier::alt) != 0) return false;
+    if (e.isKey(Key::tab)) return nextCell((e.modifiers & modifier::shift) != 0 ? -1 : 1) != nullptr;
+    return isRowKey(e);
 }
 
 int Table::event(const Event& e) {
@@ -118,29 +138,26 @@ int Table::event(const Event& e) {
         return e.type;
     }
     if (e.isKeyDown() && e.character == 0 && (e.modifiers & modifier::alt) == 0) {
-        int page = std::max(visibleRows(height()) - 1, 1);
-        int row = current_;
-        switch (static_cast<Key>(e.key)) {
-            case Key::up: row = current_ - 1; break;
-            case Key::down: row = current_ + 1; break;
-            case Key::pageUp: row = current_ - page; break;
-            case Key::pageDown: row = current_ + page; break;
-            case Key::tab: {
-                // Tab walks the cells of the row; past the last one it leaves the table.
-                Object* before = currentCell();
-                moveCell((e.modifiers & modifier::shift) != 0 ? -1 : 1);
-                return currentCell() != before ? e.type : event::unknown;
-            }
-            default: break;
-        }
-        if (row != current_) {
-            if (count_ > 0) setCurrentRecord(row);
+        if (e.isKey(Key::tab)) {
+            // Tab walks the cells of the row; past the last one it leaves the table.
+            Object* next = nextCell((e.modifiers & modifier::shift) != 0 ? -1 : 1);
+            if (next == nullptr) return event::unknown;
+            record_->makeCurrent(next);
             return e.type;
         }
+        if (isRowKey(e) && count_ > 0) {
+            syncScroller();
+            int row = scroller_.rowAfterKey(e, current_);
+            if (row != current_) {
+                setCurrentRecord(row);
+                return e.type;
+            }
+        }
     }
+    if (scroller_.passToOwnBar(e)) return e.type;
     if (e.type == event::systemMessage && e.rawCode == message::leftButtonDown && count_ > 0) {
-        int row = e.position.y - screenArea().y - headerRows() + top_;
-        if (row >= 0 && row < count_ && row < top_ + visibleRows(screenArea().height)) {
+        int row = e.position.y - screenArea().y - headerRows() + scroller_.top();
+        if (row >= 0 && row < count_ && row < scroller_.top() + visibleRows(screenArea().height)) {
             setCurrentRecord(row);
             // The cells stand on the current row once drawn; pick by column.
             int x = e.position.x - screenArea().x - labelWidth();
@@ -182,10 +199,9 @@ void Table::draw(CellGrid& grid, Rect area) {
         }
     }
     int rows = visibleRows(area.height);
-    if (current_ >= 0) {
-        if (current_ < top_) top_ = current_;
-        if (current_ >= top_ + rows) top_ = current_ - rows + 1;
-    }
+    syncScroller();
+    int top = scroller_.top();
+    scroller_.drawOwnBar(grid, Rect{area.right() - 1, area.y + headerRows(), 1, rows});
     if (record_ == nullptr) return;
     // The cells hold the current row: keep a typed cell as typed.
     auto* edited = dynamic_cast<EditField*>(currentCell());
@@ -193,8 +209,8 @@ void Table::draw(CellGrid& grid, Rect area) {
     if (edited != nullptr) typing = edited->editState();
     if (!typing.edited) edited = nullptr;
     Object* labelPrompt = rowHeader_ != nullptr ? rowHeader_->firstChild() : nullptr;
-    for (int i = 0; i < rows && top_ + i < count_; ++i) {
-        int row = top_ + i;
+    for (int i = 0; i < rows && top + i < count_; ++i) {
+        int row = top + i;
         int y = area.y + headerRows() + i;
         fillRow(row);
         if (row == current_ && edited != nullptr) edited->restoreEditState(typing);
@@ -218,13 +234,13 @@ void Table::draw(CellGrid& grid, Rect area) {
         fillRow(current_);
         if (edited != nullptr) edited->restoreEditState(typing);
     }
-    // The cells' hit areas are those of the current row.
-    if (current_ >= top_ && current_ < top_ + rows) {
-        int y = area.y + headerRows() + current_ - top_;
-        for (Object* cell : list) {
-            Rect r = cell->region();
-            cell->markArea(Rect{area.x + label + r.x, y, cell->width(), 1});
-        }
+    // The cells' hit areas are those of the current row; none while the
+    // bar has scrolled it out of sight.
+    bool inSight = current_ >= top && current_ < top + rows;
+    int y = area.y + headerRows() + current_ - top;
+    for (Object* cell : list) {
+        Rect r = cell->region();
+        cell->markArea(inSight ? Rect{area.x + label + r.x, y, cell->width(), 1} : Rect{});
     }
 }
 

@@ -3,9 +3,11 @@
 // column header of captions and a row header of one prompt for the row
 // label. The cells always hold the current row. To show any row the table
 // makes it the row being filled and asks the record's user function for its
-// content (event::rowContent), and the row header's for its label.
+// content (event::rowContent), and the row header's for its label. Its rows
+// scroll with the keys, a click on a row and a linked scroll bar.
 
 #include "ui/Object.h"
+#include "ui/Scroller.h"
 
 namespace ui {
 
@@ -40,7 +42,9 @@ public:
     // Leaves the current cell (an edit commits), makes row current, fills
     // it and tells its current cell it became current.
     void setCurrentRecord(int row);
-    int topRecord() const { return top_; }
+    int topRecord() const { return scroller_.top(); }
+    // The rows in sight; link a scroll bar to it with scroller().link(bar).
+    Scroller& scroller() { return scroller_; }
 
     TableRecord* record() const { return record_; }
     TableHeader* columnHeader() const { return columnHeader_; }
@@ -49,6 +53,8 @@ public:
     void fillRow(int row);
 
     bool takesFocus() const override { return isSelectable() && record_ != nullptr; }
+    // Tab while another cell of the row follows, and the row keys.
+    bool claimsKey(const Event& key) const override;
     Object& add(std::unique_ptr<Object> child) override;
     std::unique_ptr<Object> remove(Object& child) override;
     int event(const Event& event) override;
@@ -65,7 +71,9 @@ private:
     int labelWidth() const;
     int headerRows() const { return columnHeader_ != nullptr ? 1 : 0; }
     int visibleRows(int height) const { return std::max(height - headerRows(), 1); }
-    void moveCell(int step);
+    bool isRowKey(const Event& key) const;
+    Object* nextCell(int step) const;
+    void syncScroller();
     std::vector<Object*> cells() const;
     Object* currentCell() const;
 
@@ -75,7 +83,8 @@ private:
     int count_ = 0;
     int current_ = -1;
     int filling_ = -1;
-    int top_ = 0;
+    int followed_ = -1;  // the current row last brought into sight
+    Scroller scroller_;
 };
 
 }  // namespace ui

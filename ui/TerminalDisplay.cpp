@@ -226,7 +226,7 @@ TerminalDisplay::TerminalDisplay() : shown_(kMinimumColumns, kMinimumRows) {
     set_escdelay(kSequenceWaitMs);
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED, nullptr);
     mouseinterval(0);
-    hasF10_ = terminalHas("kf10");
+    hasF10_ = keyboardHasF10();
     colour_ = has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 16;
     buildLooks(colour_);
     open_ = true;

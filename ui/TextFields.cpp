@@ -177,13 +177,15 @@ void TextField::setText(std::string text) {
     if (maxLength_ > 0 && text.size() > maxLength_) text.resize(maxLength_);
     text_ = std::move(text);
     cursor_ = 0;
-    top_ = 0;
+    scroller_.scrollTo(0);
+    followed_ = 0;
     edited_ = false;
 }
 
 void TextField::load(const ObjectDescription& description) {
     maxLength_ = static_cast<std::size_t>(std::max(std::atoi(description.property("max_length", "0").c_str()), 0));
     setText(description.text);
+    if (!description.property("scroll_bar").empty()) scroller_.addOwnBar();
 }
 
 std::vector<std::string> TextField::lines() const {
@@ -214,6 +216,7 @@ void TextField::moveCursorLine(int step) {
 }
 
 int TextField::event(const Event& e) {
+    if (scroller_.passToOwnBar(e)) return e.type;
     if (!e.isKeyDown()) {
         if (e.type == event::fieldExit) {
             leaving();
@@ -276,10 +279,20 @@ void TextField::draw(CellGrid& grid, Rect area) {
     grid.fill(area, ' ', attribute);
     std::vector<std::string> all = lines();
     int cursorLine = static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<long>(cursor_), '\n'));
-    if (cursorLine < top_) top_ = cursorLine;
-    if (cursorLine >= top_ + area.height) top_ = cursorLine - area.height + 1;
-    for (int row = 0; row < area.height && top_ + row < static_cast<int>(all.size()); ++row) {
-        grid.text(area.x, area.y + row, all[static_cast<std::size_t>(top_ + row)], attribute);
+    scroller_.setPage(area.height);
+    scroller_.setCount(static_cast<int>(all.size()));
+    if (cursor_ != followed_) {
+        scroller_.show(cursorLine);
+        followed_ = cursor_;
+    }
+    int top = scroller_.top();
+    Rect saved = grid.clip();
+    if (scroller_.hasOwnBar()) {
+        Rect text{area.x, area.y, area.width - 1, area.height};
+        grid.setClip(Rect{std::max(text.x, saved.x), saved.y, std::min(text.right(), saved.right()) - std::max(text.x, saved.x), saved.height});
+    }
+    for (int row = 0; row < area.height && top + row < static_cast<int>(all.size()); ++row) {
+        grid.text(area.x, area.y + row, all[static_cast<std::size_t>(top + row)], attribute);
     }
     std::size_t lineStart = 0;
     if (cursor_ > 0) {
@@ -287,7 +300,12 @@ void TextField::draw(CellGrid& grid, Rect area) {
         if (newline != std::string::npos) lineStart = newline + 1;
     }
     int column = static_cast<int>(cursor_ - lineStart);
-    cursorCell_ = editCell(grid, Point{area.x + std::min(column, std::max(area.width - 1, 0)), area.y + cursorLine - top_}, *this);
+    int textWidth = scroller_.hasOwnBar() ? area.width - 1 : area.width;
+    cursorCell_ = scroller_.isShown(cursorLine)
+                      ? editCell(grid, Point{area.x + std::min(column, std::max(textWidth - 1, 0)), area.y + cursorLine - top}, *this)
+                      : std::nullopt;
+    grid.setClip(saved);
+    scroller_.drawOwnBar(grid, Rect{area.right() - 1, area.y, 1, area.height});
 }
 
 }  // namespace ui

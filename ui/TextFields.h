@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "ui/Object.h"
+#include "ui/Scroller.h"
 
 namespace ui {
 
@@ -74,14 +75,17 @@ private:
     bool masked_ = false;
 };
 
-// A multi-line text; Enter starts a new line.
+// A multi-line text; Enter starts a new line. The cursor's line is kept in
+// sight as the cursor moves.
 class TextField : public Object {
 public:
     explicit TextField(std::string text = {}, std::size_t maxLength = 0);
     std::string text() const override { return text_; }
     void setText(std::string text) override;
     std::size_t maxLength() const { return maxLength_; }
-    int topLine() const { return top_; }
+    int topLine() const { return scroller_.top(); }
+    // The lines in sight; link a scroll bar to it with scroller().link(bar).
+    Scroller& scroller() { return scroller_; }
 
     bool takesFocus() const override { return isSelectable(); }
     int event(const Event& event) override;
@@ -101,8 +105,9 @@ private:
     std::string text_;
     std::size_t cursor_ = 0;
     std::size_t maxLength_ = 0;
+    Scroller scroller_;
+    std::size_t followed_ = static_cast<std::size_t>(-1);  // the cursor last brought into sight
     std::optional<Point> cursorCell_;  // from the last draw, when editable and in view
-    int top_ = 0;
     bool edited_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/Window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "ui/Application.h"
@@ -195,7 +196,6 @@ std::unique_ptr<Object> Window::remove(Object& child) {
     bool wasCurrent = current() == &child;
     if (&child == menu_) {
         menu_ = nullptr;
-        openItem_ = nullptr;
         Rect r = region();
         setRegion(Rect{r.x, r.y, r.width, r.height - 1});
     }
@@ -253,36 +253,29 @@ int Window::event(const Event& e) {
     return Object::event(e);
 }
 
+bool Window::focusClaims(const Event& e) const {
+    for (Object* object = current(); object != nullptr && dynamic_cast<Window*>(object) == nullptr;
+         object = object->current()) {
+        if (object->claimsKey(e)) return true;
+    }
+    return false;
+}
+
 int Window::handleKey(const Event& e) {
-    checkOpenMenu();
-    if (openItem_ != nullptr) return handleMenuKey(e);
-    bool altLetter = (e.modifiers & modifier::alt) != 0 && e.character != 0;
-    if (menu_ != nullptr && (e.isKey(Key::f10) || altLetter)) {
-        std::vector<PullDownItem*> items = menu_->items();
-        if (e.isKey(Key::f10)) {
-            for (PullDownItem* item : items) {
-                if (item->isSelectable()) {
-                    openMenu(item);
-                    return e.type;
-                }
-            }
-            return e.type;
-        }
-        char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(e.character)));
-        for (PullDownItem* item : items) {
-            if (item->isSelectable() && hotLetter(item->caption()) == letter) {
-                openMenu(item);
-                return e.type;
-            }
-        }
+    if (menu_ != nullptr && menu_->takesKey(e)) {
+        menu_->handleKey(e);
+        return e.type;
     }
     if (auto* child = dynamic_cast<Window*>(current())) return child->event(e);
+    if (current() != nullptr && focusClaims(e)) {
+        int answer = current()->event(e);
+        if (answer != event::unknown) return answer;
+    }
     if (e.isKey(Key::tab)) {
-        // A table walks its cells first.
-        if (current() != nullptr && current()->event(e) != event::unknown) return e.type;
         focusNext((e.modifiers & modifier::shift) == 0);
         return e.type;
     }
+    if ((e.modifiers & modifier::alt) != 0 && e.character != 0 && useHotLetter(e.character)) return e.type;
     if (current() != nullptr) {
         int answer = current()->event(e);
         if (answer != event::unknown) return answer;
@@ -297,16 +290,82 @@ int Window::handleKey(const Event& e) {
             button->press();
             return e.type;
         }
+        if (closeByEscape()) return e.type;
+    } else if (moveAmongButtons(e)) {
+        return e.type;
     }
     return event::unknown;
 }
 
-int Window::handleMouse(const Event& e) {
-    checkOpenMenu();
-    Point p = e.position;
-    if (openItem_ != nullptr || (menu_ != nullptr && menu_->screenArea().contains(p) && e.rawCode != message::mouseMove)) {
-        return handleMenuMouse(e);
+bool Window::useHotLetter(char letter) {
+    char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    std::vector<Object*> stops;
+    collectStops(*this, stops);
+    // Depth-first in window order, the order the fields are read in.
+    std::vector<Object*> order;
+    auto walk = [&](auto&& self, Object& container) -> void {
+        for (const auto& child : container.children()) {
+            if (dynamic_cast<Window*>(child.get()) != nullptr || dynamic_cast<PullDownMenu*>(child.get()) != nullptr) continue;
+            order.push_back(child.get());
+            self(self, *child);
+        }
+    };
+    walk(walk, *this);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Object* object = order[i];
+        if (!object->isSelectable() || hotLetter(object->caption()) != wanted) continue;
+        if (auto* button = dynamic_cast<Button*>(object)) {
+            focus(*button);
+            button->press();
+            return true;
+        }
+        if (dynamic_cast<Prompt*>(object) != nullptr) {
+            // A prompt labels the field that follows it.
+            for (std::size_t j = i + 1; j < order.size(); ++j) {
+                if (std::find(stops.begin(), stops.end(), order[j]) != stops.end()) {
+                    focus(*order[j]);
+                    return true;
+                }
+            }
+        }
     }
+    return false;
+}
+
+bool Window::moveAmongButtons(const Event& e) {
+    int step = (e.isKey(Key::right) || e.isKey(Key::down)) ? 1 : (e.isKey(Key::left) || e.isKey(Key::up)) ? -1 : 0;
+    if (step == 0 || (e.modifiers & (modifier::alt | modifier::control)) != 0) return false;
+    Object* field = currentField();
+    if (dynamic_cast<Button*>(field) == nullptr) return false;
+    std::vector<Object*> stops;
+    collectStops(*this, stops);
+    std::vector<Object*> buttons;
+    for (Object* stop : stops) {
+        if (dynamic_cast<Button*>(stop) != nullptr) buttons.push_back(stop);
+    }
+    auto found = std::find(buttons.begin(), buttons.end(), field);
+    if (found == buttons.end() || buttons.size() < 2) return false;
+    int count = static_cast<int>(buttons.size());
+    int index = (static_cast<int>(found - buttons.begin()) + step + count) % count;
+    focus(*buttons[static_cast<std::size_t>(index)]);
+    return true;
+}
+
+bool Window::closeByEscape() {
+    Application* app = Application::current();
+    if (app != nullptr && app->windows().screenWindow() == this) return false;
+    Event close(event::close);
+    close.target = this;
+    post(close);
+    return true;
+}
+
+int Window::handleMouse(const Event& e) {
+    if (menu_ != nullptr && menu_->takesMouse(e)) {
+        menu_->handleMouse(e);
+        return e.type;
+    }
+    Point p = e.position;
     for (auto it = children().rbegin(); it != children().rend(); ++it) {
         auto* child = dynamic_cast<Window*>(it->get());
         if (child == nullptr || !child->screenArea().contains(p)) continue;
@@ -333,114 +392,9 @@ int Window::handleMouse(const Event& e) {
     return target->event(e);
 }
 
-void Window::openMenu(MenuItem* item) {
-    if (item->items().empty() && item->children().empty()) {
-        closeMenu();
-        item->choose();
-        return;
-    }
-    openItem_ = item;
-    highlight_ = -1;
-    moveMenuHighlight(1);
-}
+MenuItem* Window::openMenuItem() const { return menu_ != nullptr ? menu_->openItem() : nullptr; }
 
-void Window::checkOpenMenu() {
-    if (openItem_ == nullptr) return;
-    std::vector<PullDownItem*> items = menu_ != nullptr ? menu_->items() : std::vector<PullDownItem*>{};
-    if (std::find(items.begin(), items.end(), openItem_) == items.end()) closeMenu();
-}
-
-void Window::closeMenu() {
-    openItem_ = nullptr;
-    highlight_ = -1;
-}
-
-MenuItem* Window::highlightedMenuEntry() const {
-    if (openItem_ == nullptr || highlight_ < 0) return nullptr;
-    std::vector<MenuItem*> entries = openItem_->items();
-    return highlight_ < static_cast<int>(entries.size()) ? entries[static_cast<std::size_t>(highlight_)] : nullptr;
-}
-
-void Window::moveMenuHighlight(int step) {
-    std::vector<MenuItem*> entries = openItem_->items();
-    int count = static_cast<int>(entries.size());
-    if (count == 0) return;
-    int index = highlight_;
-    for (int tries = 0; tries < count; ++tries) {
-        index = index < 0 ? (step > 0 ? 0 : count - 1) : (index + step + count) % count;
-        if (entries[static_cast<std::size_t>(index)]->isSelectable()) {
-            highlight_ = index;
-            return;
-        }
-    }
-    highlight_ = -1;
-}
-
-int Window::handleMenuKey(const Event& e) {
-    if (e.isKey(Key::escape) || e.isKey(Key::f10)) {
-        closeMenu();
-    } else if (e.isKey(Key::left) || e.isKey(Key::right)) {
-        std::vector<PullDownItem*> items = menu_ != nullptr ? menu_->items() : std::vector<PullDownItem*>{};
-        auto found = std::find(items.begin(), items.end(), openItem_);
-        if (found != items.end()) {
-            int count = static_cast<int>(items.size());
-            int index = static_cast<int>(found - items.begin());
-            int step = e.isKey(Key::right) ? 1 : -1;
-            for (int tries = 0; tries < count; ++tries) {
-                index = (index + step + count) % count;
-                if (items[static_cast<std::size_t>(index)]->isSelectable()) {
-                    openItem_ = items[static_cast<std::size_t>(index)];
-                    highlight_ = -1;
-                    moveMenuHighlight(1);
-                    break;
-                }
-            }
-        }
-    } else if (e.isKey(Key::up)) {
-        moveMenuHighlight(-1);
-    } else if (e.isKey(Key::down)) {
-        moveMenuHighlight(1);
-    } else if (e.isKey(Key::enter)) {
-        MenuItem* entry = highlightedMenuEntry();
-        closeMenu();
-        if (entry != nullptr) entry->choose();
-    } else if (e.character != 0) {
-        char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(e.character)));
-        for (MenuItem* entry : openItem_->items()) {
-            if (entry->isSelectable() && hotLetter(entry->caption()) == letter) {
-                closeMenu();
-                entry->choose();
-                break;
-            }
-        }
-    }
-    return e.type;
-}
-
-int Window::handleMenuMouse(const Event& e) {
-    Point p = e.position;
-    if (e.rawCode == message::mouseMove) return e.type;
-    if (openItem_ != nullptr && popupArea_.contains(p)) {
-        if (e.rawCode != message::leftButtonUp) return e.type;
-        for (MenuItem* entry : openItem_->items()) {
-            if (entry->screenArea().contains(p)) {
-                if (!entry->isSelectable()) return e.type;
-                closeMenu();
-                entry->choose();
-                return e.type;
-            }
-        }
-        return e.type;
-    }
-    if (e.rawCode != message::leftButtonDown) return e.type;
-    PullDownItem* item = menu_ != nullptr ? menu_->itemAt(p) : nullptr;
-    if (item == nullptr || item == openItem_ || !item->isSelectable()) {
-        closeMenu();
-        return e.type;
-    }
-    openMenu(item);
-    return e.type;
-}
+MenuItem* Window::highlightedMenuEntry() const { return menu_ != nullptr ? menu_->highlightedEntry() : nullptr; }
 
 Button* Window::findButton(bool wantDefault, int value) const { return searchButton(*this, wantDefault, value); }
 
@@ -479,7 +433,6 @@ void Window::draw(CellGrid& grid, Rect area) {
     Rect client = clientArea(area);
     if (menu_ != nullptr) {
         int barY = client.y - 1;
-        menu_->setOpenItem(openItem_);
         menu_->draw(grid, Rect{client.x, barY, client.width, 1});
     }
     grid.setClip(Rect{std::max(client.x, mine.x), std::max(client.y, mine.y),
@@ -499,36 +452,9 @@ void Window::draw(CellGrid& grid, Rect area) {
         childWindow->draw(grid, childRect);
         grid.setClip(clientClip);
     }
+    // An open drop-down is drawn by the window manager, over every window.
     grid.setClip(outer);
-    checkOpenMenu();
-    grid.setSurface(Surface::menu);
-    if (openItem_ != nullptr) drawOpenMenu(grid);
     grid.setSurface(outerSurface);
-    grid.setClip(outer);
-}
-
-void Window::drawOpenMenu(CellGrid& grid) {
-    std::vector<MenuItem*> entries = openItem_->items();
-    int widest = 8;
-    for (MenuItem* entry : entries) widest = std::max(widest, static_cast<int>(plainCaption(entry->caption()).size()));
-    auto* bar = menu_;
-    int x = bar != nullptr ? bar->itemColumn(*static_cast<PullDownItem*>(openItem_)) - 1 : screenArea().x;
-    int y = bar != nullptr ? bar->screenArea().y + 1 : screenArea().y + 1;
-    popupArea_ = Rect{x, y, widest + 4, static_cast<int>(entries.size()) + 2};
-    if (popupArea_.right() > grid.columns()) popupArea_.x = std::max(grid.columns() - popupArea_.width, 0);
-    grid.setClip(Rect{0, 0, grid.columns(), grid.rows()});
-    grid.fill(popupArea_, ' ');
-    grid.frame(popupArea_);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        int row = popupArea_.y + 1 + static_cast<int>(i);
-        Attribute attribute = !entries[i]->isSelectable() ? Attribute::disabled
-                              : static_cast<int>(i) == highlight_ ? Attribute::current
-                                                                  : Attribute::normal;
-        Rect line{popupArea_.x + 1, row, popupArea_.width - 2, 1};
-        entries[i]->markArea(line);
-        grid.fill(line, ' ', attribute == Attribute::current ? Attribute::current : Attribute::normal);
-        grid.caption(line.x + 1, row, entries[i]->caption(), attribute);
-    }
 }
 
 }  // namespace ui

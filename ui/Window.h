@@ -2,9 +2,11 @@
 // A framework window: a framed box with a title, an optional menu bar,
 // fields and child windows. Built by name from a storage file; a window that
 // could not be read reports it through storageError(). Its base handler
-// serves the keyboard (Tab, Shift-Tab, Enter for the default button, Esc for
-// Cancel, F10 and Alt plus a hot letter for the menu) and the mouse, and
-// passes what it does not consume to its current child.
+// hands the menu's keys and clicks to its menu bar, serves the keyboard (Tab
+// and Shift-Tab, Alt plus the hot letter of a button or prompt, Enter for
+// the default button, Esc for Cancel or closing, the arrows between
+// buttons) and the mouse, and passes what it does not consume to its current
+// child. Objects on the focus chain may claim a key first (claimsKey).
 
 #include <memory>
 #include <string>
@@ -87,8 +89,13 @@ public:
 
     // The menu being shown (for tests and displays): the open pull-down item
     // and the highlighted entry, or null.
-    MenuItem* openMenuItem() const { return openItem_; }
+    MenuItem* openMenuItem() const;
     MenuItem* highlightedMenuEntry() const;
+
+    // Kept in the middle of the screen when the screen changes size (set for
+    // the windows the window manager centred).
+    bool keepsCentred() const { return keepCentred_; }
+    void setKeepsCentred(bool keep) { keepCentred_ = keep; }
 
 protected:
     void entered() override;
@@ -98,14 +105,15 @@ protected:
 private:
     int handleKey(const Event& event);
     int handleMouse(const Event& event);
-    int handleMenuKey(const Event& event);
-    int handleMenuMouse(const Event& event);
-    void openMenu(MenuItem* item);
-    void closeMenu();
-    // Closes the menu when its open item is no longer on the bar.
-    void checkOpenMenu();
-    void moveMenuHighlight(int step);
-    void drawOpenMenu(CellGrid& grid);
+    // Whether an object on the focus chain claims the key before the window.
+    bool focusClaims(const Event& event) const;
+    // Alt plus a hot letter: a button is pressed, a prompt's field made current.
+    bool useHotLetter(char letter);
+    // The arrows between the buttons when a button is current.
+    bool moveAmongButtons(const Event& event);
+    // Esc without a Cancel button: the window closes as its close button
+    // would (never the screen window, whose close ends the program).
+    bool closeByEscape();
     Button* findButton(bool wantDefault, int value) const;
     Window* frontChildWindow() const;
     bool framed() const { return !maximized_; }
@@ -115,12 +123,10 @@ private:
     bool modal_ = false;
     bool maximized_ = false;
     bool closeRequested_ = false;
+    bool keepCentred_ = false;
     int hotKey_ = 0;
     PullDownMenu* menu_ = nullptr;
-    MenuItem* openItem_ = nullptr;
-    int highlight_ = -1;
     Object* pressed_ = nullptr;  // where the left button went down
-    Rect popupArea_;             // the open pop-up list, from the last draw
 };
 
 }  // namespace ui

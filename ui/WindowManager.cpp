@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ui/Display.h"
+#include "ui/Application.h"
+#include "ui/Menus.h"
 #include "ui/Window.h"
 
 namespace ui {
@@ -15,6 +17,22 @@ bool contains(const Object& root, const Object* object) {
         if (contains(*child, object)) return true;
     }
     return false;
+}
+
+// The open menu bar of window or of one of its child windows, or null.
+PullDownMenu* openMenuIn(const Window& window) {
+    if (window.menu() != nullptr && window.menu()->isOpen()) return window.menu();
+    for (const auto& child : window.children()) {
+        if (auto* childWindow = dynamic_cast<const Window*>(child.get())) {
+            if (PullDownMenu* open = openMenuIn(*childWindow)) return open;
+        }
+    }
+    return nullptr;
+}
+
+bool isAltLetter(const Event& e, char letter) {
+    return e.isKeyDown() && (e.modifiers & modifier::alt) != 0 &&
+           (e.character == letter || e.character == static_cast<char>(letter - 'a' + 'A'));
 }
 
 // The deepest current window below window (window itself when none).
@@ -99,6 +117,21 @@ Window* WindowManager::windowAt(Point point) const {
     return nullptr;
 }
 
+Window* WindowManager::openMenuOwner() const {
+    for (const auto& window : windows_) {
+        if (openMenuIn(*window) != nullptr) return window.get();
+        if (window->isModal()) break;
+    }
+    return nullptr;
+}
+
+bool WindowManager::screenMenuTakes(const Event& e) const {
+    Window* top = front();
+    if (screen_ == nullptr || top == screen_ || top->isModal() || screen_->menu() == nullptr) return false;
+    if (top->menu() != nullptr && top->menu()->takesKey(e)) return false;
+    return screen_->menu()->takesKey(e);
+}
+
 int WindowManager::deliver(const Event& e) {
     if (e.target != nullptr) {
         // A target that went away with its window gets nothing.
@@ -106,6 +139,21 @@ int WindowManager::deliver(const Event& e) {
         return e.target->event(e);
     }
     Window* top = front();
+    if (e.isKeyDown() || e.isMouse()) {
+        // An open menu has the keyboard and the mouse, wherever it is drawn.
+        if (Window* owner = openMenuOwner()) return owner->event(e);
+    }
+    if (e.isKeyDown() && screenMenuTakes(e)) return screen_->event(e);
+    if (e.isKeyDown()) {
+        int answer = top->event(e);
+        if (answer == event::unknown && exitCommand_ != 0 && !top->isModal() && isAltLetter(e, 'x')) {
+            Event command(exitCommand_);
+            command.target = screen_;
+            if (Application* app = Application::current()) app->events().put(command);
+            return e.type;
+        }
+        return answer;
+    }
     if (e.type == event::removeWindow) {
         auto* window = static_cast<Object*>(e.data);
         // Only a window still managed is looked at: the pointer may be stale.
@@ -180,16 +228,32 @@ void WindowManager::sweepClosed() {
     }
 }
 
-void WindowManager::centre(Window& window) const { window.centreIn(display_.columns(), display_.rows()); }
+void WindowManager::centre(Window& window) const {
+    window.centreIn(display_.columns(), display_.rows());
+    window.setKeepsCentred(true);
+}
 
 void WindowManager::draw(CellGrid& grid, bool busy) {
     grid.clear();
     Rect screen{0, 0, grid.columns(), grid.rows()};
+    if (grid.columns() != drawnColumns_ || grid.rows() != drawnRows_) {
+        if (drawnColumns_ != 0) {
+            for (const auto& window : windows_) {
+                if (window->keepsCentred()) window->centreIn(grid.columns(), grid.rows());
+            }
+        }
+        drawnColumns_ = grid.columns();
+        drawnRows_ = grid.rows();
+    }
     for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
         Window& window = **it;
         Rect area = window.isMaximized() ? screen : Rect{window.region().x, window.region().y, window.width(), window.height()};
         grid.setClip(screen);
         window.draw(grid, area);
+    }
+    grid.setClip(screen);
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if (PullDownMenu* open = openMenuIn(**it)) open->drawDropDown(grid);
     }
     grid.setClip(screen);
     if (busy) grid.text(grid.columns() - 6, 0, "[busy]", Attribute::title);

@@ -2,7 +2,11 @@
 // The window manager: the top-level windows, front first; the screen window
 // (the program's main window) stays at the back. dispatch() hands an event
 // to its window and answers 1000 (end), -3 (no window left) or the
-// handler's answer (-7, continue, when nobody consumed the event).
+// handler's answer (-7, continue, when nobody consumed the event). The menu
+// bar of the screen window stays reachable (F10, Alt plus a letter, the
+// mouse) while a window that is not modal is in front, and an open
+// drop-down is drawn over every window. Alt+X, when nothing else takes it,
+// posts the exit command the program set.
 
 #include <functional>
 #include <memory>
@@ -43,17 +47,30 @@ public:
     Window* screenWindow() const { return screen_; }
     // The answer to the exit request (1011): kAnswerEnd ends the loop.
     void setExitFunction(std::function<int()> function) { exit_ = std::move(function); }
+    // The command Alt+X posts to the screen window (the program's File >
+    // Exit); 0, the default, leaves Alt+X to the windows alone.
+    void setExitCommand(int command) { exitCommand_ = command; }
+    int exitCommand() const { return exitCommand_; }
 
     int dispatch(const Event& event);
 
-    // Places window in the middle of the screen.
+    // Places window in the middle of the screen, and keeps it there when
+    // the screen changes size.
     void centre(Window& window) const;
-    // Draws every window, back to front, and the busy marker.
+    // Draws every window, back to front, then an open drop-down menu, then
+    // the busy marker. A change of the grid's size centres again the windows
+    // that were centred.
     void draw(CellGrid& grid, bool busy);
 
 private:
     int deliver(const Event& event);
     Window* windowAt(Point point) const;
+    // The top-level window whose menu (or whose child window's) is open, in
+    // front of every modal window; null when none.
+    Window* openMenuOwner() const;
+    // Whether the screen window's menu bar should take this key from the
+    // front window.
+    bool screenMenuTakes(const Event& key) const;
     void sweepClosed();
     bool sweep(Window& parent);
 
@@ -61,6 +78,9 @@ private:
     std::vector<std::unique_ptr<Window>> windows_;  // front first
     Window* screen_ = nullptr;
     std::function<int()> exit_;
+    int exitCommand_ = 0;
+    int drawnColumns_ = 0;
+    int drawnRows_ = 0;
 };
 
 }  // namespace ui

@@ -5,7 +5,12 @@
 #include <filesystem>
 #include <optional>
 
+#include <fstream>
+
+#include <pty.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -65,6 +70,65 @@ TEST(SerialPort, APortThatCannotOpenStaysDead) {
         port.reopen();
         EXPECT_EQ(port.takeErrors(), kPortOpenFailed);
     }
+}
+
+// Whatever the setting names, only a terminal device other than the
+// program's own terminal is taken as the radio port.
+TEST(SerialPort, WhatIsNoSerialDeviceIsRefusedWithTheDeviceNamed) {
+    std::filesystem::path directory = std::filesystem::temp_directory_path() /
+                                      ("heron-port-" + std::to_string(::getpid()));
+    std::filesystem::create_directory(directory);
+    std::filesystem::path file = directory / "plain";
+    std::ofstream(file) << "not a device";
+    std::filesystem::path fifo = directory / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string device;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {file.string(), "is not a terminal device"},
+        {directory.string(), "is not a terminal device"},
+        {fifo.string(), "is not a terminal device"},
+        {"/dev/null", "is not a terminal device"},
+        {(directory / "missing").string(), "cannot open"},
+    };
+    for (const Case& c : cases) {
+        ScopedVariable com3("HERON_COM3", c.device);
+        SerialPort port(2, 9600);
+        EXPECT_EQ(port.takeErrors(), kPortOpenFailed) << c.device;
+        EXPECT_NE(port.openFailure().find(c.reason), std::string::npos) << c.device << ": " << port.openFailure();
+        EXPECT_NE(port.openFailure().find("\"" + c.device + "\""), std::string::npos) << port.openFailure();
+    }
+    std::filesystem::remove_all(directory);
+}
+
+TEST(SerialPort, TheProgramsOwnTerminalIsRefused) {
+    // A child in a terminal of its own, as the program runs: its controlling
+    // terminal, by /dev/tty and by its own name, must not become the port.
+    int master = -1;
+    pid_t child = ::forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int refused = 0;
+        for (std::string device : {std::string("/dev/tty"), std::string(::ttyname(STDIN_FILENO))}) {
+            ::setenv("HERON_COM1", device.c_str(), 1);
+            SerialPort port(0, 9600);
+            bool named = port.openFailure().find("own terminal") != std::string::npos &&
+                         port.openFailure().find(device) != std::string::npos;
+            refused += (port.takeErrors() & kPortOpenFailed) != 0 && named;
+        }
+        ::_exit(refused == 2 ? 0 : 1);
+    }
+    int status = 0;
+    // The child's output goes to the master; keep reading so that it never blocks.
+    char buffer[256];
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (::read(master, buffer, sizeof buffer) < 0 && errno != EAGAIN && errno != EIO) break;
+    }
+    ::close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(SerialPort, AnUnknownIndexOrSpeedDoesNotOpen) {

@@ -117,7 +117,26 @@ TEST_F(ComPortProbeTest, PortThatDoesNotOpenIsNamedWithItsDevice) {
     EXPECT_EQ(screen.application().statusNote(), "COM2 (" + device + ") not open");
     EXPECT_THAT(screen.line(24), ::testing::HasSubstr("COM2 (" + device.substr(0, 20)));
     ASSERT_EQ(closingNotes().size(), 1u);
-    EXPECT_EQ(closingNotes()[0], "the serial port COM2 (" + device + ") could not be opened");
+    EXPECT_EQ(closingNotes()[0], "the serial port COM2 (" + device + ") could not be opened: cannot open \"" +
+                                     device + "\": No such file or directory");
+    clearClosingNotes();
+}
+
+TEST_F(ComPortProbeTest, DeviceThatIsNoSerialPortIsRefusedWithTheReason) {
+    writeWholeFile(folder / "plain-file", "x");
+    for (std::string device : {std::string("/dev/null"), (folder / "plain-file").string(), folder.path().string()}) {
+        SCOPED_TRACE(device);
+        clearClosingNotes();
+        presenter.boxes.clear();
+        folder.connectPort(3, device);
+        EXPECT_EQ(probeComPort(3), 0);
+        EXPECT_EQ(ActivePort, nullptr);
+        ASSERT_EQ(presenter.boxes.size(), 1u);
+        EXPECT_EQ(presenter.boxes[0].text, "message 13");
+        ASSERT_EQ(closingNotes().size(), 1u);
+        EXPECT_EQ(closingNotes()[0], "the serial port COM4 (" + device + ") could not be opened: \"" + device +
+                                         "\" is not a terminal device");
+    }
     clearClosingNotes();
 }
 

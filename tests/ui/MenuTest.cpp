@@ -80,6 +80,8 @@ TEST_F(MenuTest, DisabledItemsAreShownButSkipped) {
     screen.press(Key::f10);
     EXPECT_THAT(screen.text(), HasSubstr("Open..."));
     EXPECT_EQ(main->highlightedMenuEntry()->name(), "WFM_SAVE");
+    Rect shown = open->screenArea();
+    EXPECT_EQ(screen.attributeAt(Point{shown.x + 1, shown.y}), Attribute::disabled);
     screen.type("o");
     EXPECT_TRUE(main->commands.empty());
     screen.press(Key::up);
@@ -124,6 +126,81 @@ TEST_F(MenuTest, ClicksOpenAMenuAndChooseAnItem) {
     ASSERT_TRUE(screen.click("WFM_EXIT"));
     EXPECT_EQ(main->commands, std::vector<int>{20006});
     EXPECT_EQ(main->openMenuItem(), nullptr);
+}
+
+// A window that is not modal in front of the main window, as the about
+// window stands after start-up.
+class MenuBehindAWindowTest : public MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        form = screen.open("W_FORM");
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(screen.windows().front(), form);
+    }
+    Window* form = nullptr;
+};
+
+TEST_F(MenuBehindAWindowTest, KeysReachTheMainMenuBarAndTheOpenMenuHasThemAll) {
+    screen.press(Key::f10);
+    EXPECT_EQ(main->openMenuItem(), main->find("WFM_FILE"));
+    screen.press(Key::escape);
+    EXPECT_EQ(main->openMenuItem(), nullptr);
+    EXPECT_EQ(screen.windows().front(), form) << "Esc closed the menu, not the window";
+    screen.pressAlt('w');
+    EXPECT_EQ(main->openMenuItem(), main->find("WFM_WINDOW"));
+    screen.press(Key::left);
+    screen.type("o");
+    EXPECT_EQ(main->commands, std::vector<int>{20001});
+    EXPECT_EQ(form->find("WFI_NAME")->text(), "");
+}
+
+TEST_F(MenuBehindAWindowTest, TheDropDownIsDrawnOverTheWindowInFront) {
+    screen.pressAlt('f');
+    Rect entry = main->find("WFM_OPEN")->screenArea();
+    ASSERT_TRUE(form->screenArea().contains(Point{entry.right() - 1, entry.y}));
+    EXPECT_THAT(screen.line(entry.y), HasSubstr("Open..."));
+}
+
+TEST_F(MenuBehindAWindowTest, ExitChosenWithTheMouseReachesTheMainWindow) {
+    screen.text();
+    auto* file = static_cast<PullDownItem*>(main->find("WFM_FILE"));
+    screen.click(Point{main->menu()->itemColumn(*file), 1});
+    ASSERT_NE(main->openMenuItem(), nullptr);
+    ASSERT_TRUE(screen.click("WFM_EXIT"));
+    EXPECT_EQ(main->commands, std::vector<int>{20006});
+    EXPECT_TRUE(screen.windows().isManaged(form));
+}
+
+TEST_F(MenuBehindAWindowTest, AModalWindowKeepsTheMenuBarAway) {
+    form->setModal(true);
+    screen.press(Key::f10);
+    screen.pressAlt('f');
+    EXPECT_EQ(main->openMenuItem(), nullptr);
+}
+
+TEST_F(MenuTest, AltXPostsTheExitCommandWhenNothingElseTakesIt) {
+    const struct {
+        const char* situation;
+        int exitCommand;
+        bool formInFront;
+        bool formModal;
+        std::vector<int> expected;
+    } cases[] = {
+        {"main window alone", 20006, false, false, {20006}},
+        {"window in front", 20006, true, false, {20006}},
+        {"modal window in front", 20006, true, true, {}},
+        {"no exit command set", 0, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        main->commands.clear();
+        screen.windows().setExitCommand(c.exitCommand);
+        Window* form = c.formInFront ? screen.open("W_FORM") : nullptr;
+        if (form != nullptr) form->setModal(c.formModal);
+        screen.pressAlt('x');
+        EXPECT_EQ(main->commands, c.expected) << c.situation;
+        if (form != nullptr) std::unique_ptr<Window> gone = screen.windows().remove(*form);
+    }
 }
 
 }  // namespace

@@ -39,18 +39,11 @@ TEST(MessageBoxTest, WithoutAnApplicationNothingIsShown) {
     EXPECT_EQ(messageBox("", "Done.", kBoxOk), BoxAnswer::ok);
 }
 
-// A headless display that leaves the boxes to the framework, so that they
+// A headless display that is not the application's box answerer: the boxes
 // are drawn and answered with keys.
-class DrawingDisplay : public HeadlessDisplay {
-public:
-    std::optional<BoxAnswer> answerBox(const std::string&, const std::string&, unsigned) override {
-        return std::nullopt;
-    }
-};
-
 class DrawnBoxTest : public ::testing::Test {
 protected:
-    DrawingDisplay display;
+    HeadlessDisplay display;
     VirtualClock clock;
     Application application{display};
 };

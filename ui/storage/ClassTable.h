@@ -18,6 +18,8 @@ inline constexpr int kTableRecordClassId = 1022;
 inline constexpr int kTableHeaderClassId = 1023;
 inline constexpr int kMessageTableClassId = 1030;
 inline constexpr int kHelpContextClassId = 1031;
+// Built in code only (help and manual windows): no source names it.
+inline constexpr int kTextViewClassId = 1040;
 
 // Where a class may stand in a source.
 enum class ClassPlace {

@@ -20,6 +20,11 @@ inline constexpr unsigned autoClear = 0x0800;      // typing replaces the whole 
 inline constexpr unsigned all = border | viewOnly | nonSelectable | noCurrent | autoClear;
 }  // namespace objectflag
 
+// Stored positions and sizes lie in 0..kMaxObjectCells: far beyond any
+// screen, far below where sums of positions and sizes could overflow. The
+// compiler and the loader refuse anything outside.
+inline constexpr int kMaxObjectCells = 1000;
+
 struct ObjectDescription {
     std::string className;  // framework class name, as in ClassTable.h ("UIW_STRING")
     int classId = 0;        // id of that class in the file (UIW_TABLE is 3500)

@@ -420,6 +420,10 @@ void SourceReader::apply(SourceObject& object, int line, const std::string& key,
             error(line, "\"" + key + "\" takes two whole numbers of cells, not \"" + value + "\"");
             return;
         }
+        if (first > kMaxObjectCells || second > kMaxObjectCells) {
+            error(line, "\"" + key + "\" of \"" + value + "\" is beyond " + std::to_string(kMaxObjectCells) + " cells");
+            return;
+        }
         if (key == "at") {
             description.x = first;
             description.y = second;

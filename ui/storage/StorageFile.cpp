@@ -324,6 +324,9 @@ bool decodeObject(StorageStream& stream, ObjectDescription& object, int depth) {
     stream.readString(object.text);
     stream.readU32(propertyCount);
     if (stream.failed()) return false;
+    for (std::int32_t cells : {x, y, width, height}) {
+        if (cells < 0 || cells > kMaxObjectCells) return false;
+    }
     object.number = number;
     object.x = x;
     object.y = y;
