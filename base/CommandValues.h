@@ -22,7 +22,7 @@ namespace command_id {
 // File menu.
 inline constexpr int NewNetwork = 20000;  // in the dealer editions also the new code plug window
 inline constexpr int OpenFile = 20001;
-inline constexpr int SaveFileAs = 20002;
+inline constexpr int SaveAs = 20002;
 inline constexpr int Print = 20005;
 inline constexpr int Exit = 20006;
 inline constexpr int Configure = 20034;

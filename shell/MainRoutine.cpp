@@ -169,6 +169,8 @@ int switchLanguage(const char* requested) {
         window.reset();
         return 0;
     }
+    // Their fields are bound to the old window's controls: they go first.
+    if (previous != nullptr) previous->closeChildWindows();
     app->setDefaultStorage(std::move(storage));
     app->setLanguage(code);
     if (fellBack) askMessage(kFallbackMessage, 0);
@@ -189,6 +191,8 @@ int switchLanguage(const char* requested) {
 int probeComPort(int index) {
     if (editionBlock.editionMode == EditionMode::Network) return 1;
     if (index < 0 || index > kHighestComIndex) return 0;
+    // The old port is closed first: the new one may be the same device.
+    if (ActivePort != nullptr) ActivePort->close();
     auto port = std::make_unique<SerialPort>(static_cast<std::uint16_t>(index), kPortBaud);
     std::string named = "COM" + std::to_string(index + 1) + " (" + serialDevicePath(index) + ")";
     ui::Application* app = ui::Application::current();
@@ -196,6 +200,7 @@ int probeComPort(int index) {
         addClosingNote("the serial port " + named + " could not be opened: " + port->openFailure());
         port.reset();
         // The port in use before stays in use.
+        if (ActivePort != nullptr) ActivePort->reopen();
         if (app != nullptr && !ActivePort) app->setStatusNote(named + " not open");
         askMessage(kNoPortMessage, 0);
         return 0;

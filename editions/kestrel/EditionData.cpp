@@ -32,7 +32,7 @@ CommandTable& commandTable() {
         {K::Dialog, command_id::About, "W_STARTUP"},
         {K::Dialog, command_id::NewNetwork, "W_FILE_NEW"},
         {K::Dialog, command_id::OpenFile, "W_FILE_OPEN"},
-        {K::Dialog, command_id::SaveFileAs, "W_FILE_SAVE_RESTRICTED"},
+        {K::Dialog, command_id::SaveAs, "W_FILE_SAVE_RESTRICTED"},
         {K::Dialog, command_id::ReadAll, "W_RADIO_READ"},
         {K::Dialog, command_id::ReadNetwork, "W_RADIO_READ"},
         {K::Dialog, command_id::ReadPersonality, "W_RADIO_READ"},

@@ -31,7 +31,7 @@ CommandTable& commandTable() {
         {K::Dialog, command_id::FindField, "W_FIND_FIELD"},
         {K::Dialog, command_id::About, "W_STARTUP"},
         {K::Dialog, command_id::OpenFile, "W_FILE_OPEN"},
-        {K::Dialog, command_id::SaveFileAs, "W_FILE_SAVE"},
+        {K::Dialog, command_id::SaveAs, "W_FILE_SAVE"},
         {K::NetworkEdit, command_id::MptNetworkSpecific, "W_MPT_NETWORK_SPECIFIC"},
         {K::NetworkEdit, command_id::HuntOptions, "W_HUNT_OPTIONS"},
         {K::NetworkEdit, command_id::RadioFlags, "W_RADIO_FLAGS"},

@@ -27,7 +27,7 @@ TEST(CommandValues, EveryNameHoldsItsValue) {
     const NamedValue commands[] = {
         {command_id::NewNetwork, 20000, "NewNetwork"},
         {command_id::OpenFile, 20001, "OpenFile"},
-        {command_id::SaveFileAs, 20002, "SaveFileAs"},
+        {command_id::SaveAs, 20002, "SaveAs"},
         {command_id::Print, 20005, "Print"},
         {command_id::Exit, 20006, "Exit"},
         {command_id::PersonalityBySignalling, 20007, "PersonalityBySignalling"},

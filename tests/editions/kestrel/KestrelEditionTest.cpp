@@ -22,7 +22,7 @@ const std::vector<EditionRow> kDealerRows = {
     {command_id::About, K::Dialog, "W_STARTUP"},
     {command_id::NewNetwork, K::Dialog, "W_FILE_NEW"},
     {command_id::OpenFile, K::Dialog, "W_FILE_OPEN"},
-    {command_id::SaveFileAs, K::Dialog, "W_FILE_SAVE_RESTRICTED"},
+    {command_id::SaveAs, K::Dialog, "W_FILE_SAVE_RESTRICTED"},
     {command_id::ReadAll, K::Dialog, "W_RADIO_READ"},
     {command_id::ReadNetwork, K::Dialog, "W_RADIO_READ"},
     {command_id::ReadPersonality, K::Dialog, "W_RADIO_READ"},

@@ -19,7 +19,7 @@ const std::vector<EditionRow> kNetworkRows = {
     {command_id::FindField, K::Dialog, "W_FIND_FIELD"},
     {command_id::About, K::Dialog, "W_STARTUP"},
     {command_id::OpenFile, K::Dialog, "W_FILE_OPEN"},
-    {command_id::SaveFileAs, K::Dialog, "W_FILE_SAVE"},
+    {command_id::SaveAs, K::Dialog, "W_FILE_SAVE"},
     {command_id::MptNetworkSpecific, K::NetworkEdit, "W_MPT_NETWORK_SPECIFIC"},
     {command_id::HuntOptions, K::NetworkEdit, "W_HUNT_OPTIONS"},
     {command_id::RadioFlags, K::NetworkEdit, "W_RADIO_FLAGS"},
