@@ -170,8 +170,10 @@ attr_t lookOf(const Cell& cell) {
     auto attribute = static_cast<std::size_t>(cell.attribute);
     auto surface = static_cast<std::size_t>(cell.surface);
     attr_t look = attribute < kAttributeCount && surface < kSurfaceCount ? lookTable[surface][attribute] : A_NORMAL;
-    // A hot letter is underlined whatever it is drawn on.
-    if (cell.hot) look |= A_UNDERLINE | A_BOLD;
+    // A hot letter is underlined whatever it is drawn on; not made bold, which
+    // turns black to a dim grey on many terminals and would hide it in a
+    // highlighted entry.
+    if (cell.hot) look |= A_UNDERLINE;
     return look;
 }
 
