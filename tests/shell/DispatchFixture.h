@@ -86,6 +86,13 @@ protected:
         RestrictionMask = editionBlock.restrictionMask;
     }
 
+    // A command as a menu item of the main window sends it: to the main
+    // window, whichever window is in front.
+    void choose(int command) {
+        ui::Event e(command);
+        e.target = main;
+        screen.post(e);
+    }
     std::string message(int number) const { return startup_testing::englishMessage(number); }
     bool enabled(const char* item) const { return main->find(item)->isSelectable(); }
 
