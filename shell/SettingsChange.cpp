@@ -1,15 +1,15 @@
 #include "shell/SettingsChange.h"
 
+#include "base/EditionData.h"
+#include "base/Messages.h"
+#include "base/ProgramEvents.h"
 #include "radio/MemoryLink.h"
 #include "radio/SerialPort.h"
 #include "radio/ServiceLink.h"
 #include "shell/ConfigFile.h"
-#include "base/EditionData.h"
 #include "shell/MainRoutine.h"
 #include "shell/MainWindow.h"
-#include "base/Messages.h"
 #include "shell/PostedEvents.h"
-#include "base/ProgramEvents.h"
 #include "ui/Event.h"
 
 namespace {

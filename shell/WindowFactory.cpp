@@ -1,9 +1,9 @@
 #include "shell/WindowFactory.h"
 
-#include "shell/AboutWindow.h"
-#include "shell/forms/EditWindow.h"
 #include "base/EditionData.h"
 #include "base/ProgramEvents.h"
+#include "shell/AboutWindow.h"
+#include "shell/forms/EditWindow.h"
 
 namespace {
 

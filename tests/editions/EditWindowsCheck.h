@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/CommandTable.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/FieldCodec.h"
 #include "model/FieldTable.h"
-#include "base/CommandTable.h"
 #include "tests/shell/ProgramFolder.h"
 #include "ui/CellGrid.h"
 #include "ui/HeadlessScreen.h"

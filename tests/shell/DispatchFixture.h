@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "base/CommandTable.h"
+#include "base/EditionData.h"
+#include "base/ProgramEvents.h"
 #include "files/Templates.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/ErrorList.h"
 #include "model/FieldCodec.h"
 #include "model/FieldTable.h"
-#include "base/CommandTable.h"
-#include "base/EditionData.h"
 #include "model/LayoutVersion.h"
 #include "shell/MainWindow.h"
-#include "base/ProgramEvents.h"
 #include "tests/shell/ProgramFolder.h"
 #include "tests/support/RecordingPresenter.h"
 #include "ui/HeadlessScreen.h"
