@@ -1,5 +1,7 @@
-// The framework's start-up to its first drawn frame, and a full redraw of
-// an 80 by 25 screen with a main window and three open windows.
+// The framework's start-up to its first drawn frame, a full redraw of an
+// 80 by 25 screen with a main window and three open windows, and the time
+// from a key event to the finished redraw of that screen (typed into the
+// field being edited in the front window: kept under 1 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -129,6 +131,36 @@ void BM_FullRedrawMainAndThreeWindows(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullRedrawMainAndThreeWindows);
+
+void BM_KeyToFinishedRedraw(benchmark::State& state) {
+    ui::HeadlessDisplay display(80, 25);
+    ui::Application application(display);
+    auto storage = std::make_unique<ui::StorageFile>();
+    storage->openBytes(compiledStorage());
+    application.setDefaultStorage(std::move(storage));
+    auto main = std::make_unique<ui::Window>("W_MAIN", nullptr);
+    main->setMaximized(true);
+    ui::Window& shown = application.windows().add(std::move(main));
+    ui::Window* front = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        auto edit = std::make_unique<ui::Window>("W_EDIT", nullptr);
+        edit->setRegion(ui::Rect{i * 6, i * 2, edit->width(), edit->height()});
+        front = &static_cast<ui::Window&>(shown.add(std::move(edit)));
+    }
+    front->focus(*front->find("WFI_NAME"));
+    application.redraw();
+    // A letter and a Backspace in turn, so that the field never fills up.
+    const ui::Event keys[] = {ui::Event::typed('a'), ui::Event::keyDown(ui::Key::backspace)};
+    std::size_t next = 0;
+    for (auto _ : state) {
+        application.events().put(keys[next]);
+        next ^= 1;
+        application.dispatchPending();
+        application.redraw();
+        benchmark::DoNotOptimize(display.lastFrame().at(40, 12));
+    }
+}
+BENCHMARK(BM_KeyToFinishedRedraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

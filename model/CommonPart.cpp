@@ -6,72 +6,70 @@
 namespace {
 
 using enum MemberCodec;
-using enum MemberView;
 constexpr std::int32_t kAny = kAnyStep;
 constexpr FieldId kNone = NO_FIELD;
 
-// offset, mask, codec, min, max, step, codec id, field, view
+// offset, mask, codec, min, max, step, id, names, view
 constexpr MemberDescriptor kBytes120Members[] = {
-    {120, 0xF0, ByteBits, 0, 15, kAny, kNone, kNone, Both},
-    {120, 0x0F, ByteBits, 0, 15, kAny, kNone, kNone, Both},
-    {121, 0x70, ByteBits, 0, 3, kAny, kNone, kNone, Both},
-    {121, 0x0F, ByteBits, 0, 15, kAny, kNone, kNone, Both},
-    {122, 0x70, ByteBits, 0, 7, kAny, kNone, kNone, Both},
-    {122, 0x07, ByteBits, 0, 7, kAny, kNone, kNone, Both},
+    {120, 0xF0, ByteBits, 0, 15, kAny, kNone},
+    {120, 0x0F, ByteBits, 0, 15, kAny, kNone},
+    {121, 0x70, ByteBits, 0, 3, kAny, kNone},
+    {121, 0x0F, ByteBits, 0, 15, kAny, kNone},
+    {122, 0x70, ByteBits, 0, 7, kAny, kNone},
+    {122, 0x07, ByteBits, 0, 7, kAny, kNone},
 };
 
 constexpr MemberDescriptor kBytes123Members[] = {
-    {123, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {124, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {125, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {126, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {127, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {128, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {129, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {130, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {131, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {132, 0xF0, ByteBits, 0, 15, kAny, kNone, kNone, Both},
-    {132, 0x0F, ByteBits, 0, 15, kAny, kNone, kNone, Both},
-    {133, 0xF0, ByteBits, 0, 15, kAny, kNone, kNone, Both},
-    {133, 0x0F, ByteBits, 0, 15, kAny, kNone, kNone, Both},
-    {134, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {135, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {136, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {137, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {138, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {139, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {140, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {141, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {142, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {143, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {144, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {145, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
+    {123, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {124, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {125, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {126, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {127, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {128, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {129, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {130, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {131, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {132, 0xF0, ByteBits, 0, 15, kAny, kNone},
+    {132, 0x0F, ByteBits, 0, 15, kAny, kNone},
+    {133, 0xF0, ByteBits, 0, 15, kAny, kNone},
+    {133, 0x0F, ByteBits, 0, 15, kAny, kNone},
+    {134, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {135, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {136, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {137, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {138, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {139, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {140, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {141, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {142, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {143, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {144, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {145, 0xFF, ByteBits, 0, 255, 1, kNone},
 };
 
 // Bytes 962..964 belong to no member but lie inside the checksum stretch.
 constexpr MemberDescriptor kTrailerMembers[] = {
-    {954, 0x80, ByteBits, 0, 1, kAny, kNone, kNone, Both},
-    {954, 0x40, ByteBits, 0, 1, kAny, kNone, kNone, Both},
-    {954, 0x20, ByteBits, 0, 1, kAny, kNone, kNone, Both},
-    {954, 0x10, ByteBits, 0, 1, kAny, kNone, kNone, Both},
-    {954, 0x0F, ByteBits, 0, 15, kAny, kNone, kNone, Both},
-    {955, 0x78, ByteBits, 0, 12, kAny, kNone, kNone, Both},
-    {955, 0x04, ByteBits, 0, 1, kAny, kNone, kNone, Both},
-    {955, 0x03FF, WordBits, 1, 1024, kAny, kNone, kNone, Both},
-    {957, 0x01FF, WordBits, 0, 511, kAny, kNone, kNone, Both},
-    {959, 0xF0, ByteBits, 0, 2, kAny, kNone, kNone, Both},
-    {959, 0x0F, ByteBits, 0, 3, kAny, kNone, kNone, Both},
-    {959, 0xFF, ByteBits, 1, 32, kAny, kNone, kNone, Both},  // the same byte as the two nibbles
-    {960, 0xFFFF, WordBits, 1, 8191, 1, kNone, kNone, Both},
-    {kTrailerChecksum.checksumByte, 0xFF, Checksum, kTrailerChecksum.first, kTrailerChecksum.end, 1, kNone, kNone,
-     Both},
+    {954, 0x80, ByteBits, 0, 1, kAny, kNone},
+    {954, 0x40, ByteBits, 0, 1, kAny, kNone},
+    {954, 0x20, ByteBits, 0, 1, kAny, kNone},
+    {954, 0x10, ByteBits, 0, 1, kAny, kNone},
+    {954, 0x0F, ByteBits, 0, 15, kAny, kNone},
+    {955, 0x78, ByteBits, 0, 12, kAny, kNone},
+    {955, 0x04, ByteBits, 0, 1, kAny, kNone},
+    {955, 0x03FF, WordBits, 1, 1024, kAny, kNone},
+    {957, 0x01FF, WordBits, 0, 511, kAny, kNone},
+    {959, 0xF0, ByteBits, 0, 2, kAny, kNone},
+    {959, 0x0F, ByteBits, 0, 3, kAny, kNone},
+    {959, 0xFF, ByteBits, 1, 32, kAny, kNone},  // the same byte as the two nibbles
+    {960, 0xFFFF, WordBits, 1, 8191, 1, kNone},
+    {kTrailerChecksum.checksumByte, 0xFF, Checksum, kTrailerChecksum.first, kTrailerChecksum.end, 1, kNone},
 };
 
 constexpr MemberDescriptor kTrailerTailMembers[] = {
-    {966, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {967, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {968, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
-    {969, 0xFF, ByteBits, 0, 255, 1, kNone, kNone, Both},
+    {966, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {967, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {968, 0xFF, ByteBits, 0, 255, 1, kNone},
+    {969, 0xFF, ByteBits, 0, 255, 1, kNone},
 };
 
 constexpr std::uint16_t kTrailerEnd = 966;

@@ -1,102 +1,103 @@
 #include "model/NetworkRecords.h"
 
-#include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "model/DerivedCodecs.h"
-#include "model/ErrorList.h"
-#include "model/NetworkBlockRules.h"
 #include "model/NetworkTables.h"
-#include "model/NumberingPlans.h"
 
 namespace {
 
-using enum NetworkMemberCodec;
+using enum MemberCodec;
+using enum MemberView;
 using Record = NetworkParamsRecord;
-constexpr std::int32_t kAny = -1;
+constexpr std::int32_t kAny = kAnyStep;
 constexpr FieldId kNone = NO_FIELD;
 
-// id, offset, mask, codec, min, max, step, range while NETWORK_TYPE is 0, checked
-constexpr NetworkMemberDescriptor kMembers[] = {
-    {NETWORK_TYPE, 147, 0x80, NetworkType, 0, 1, kAny, 0, 0, true},
-    {NETWORK_OPERATOR_ID_H, 147, 0x7F, NetworkTypeRangeByte, 0, 3, 1, 0, 127, true},
-    {LENGTH_OF_AREA, 148, 0xF0, AreaZoneLength, 0, 9, 1, 0, 4, true},
-    {LENGTH_OF_ZONE, 148, 0x0F, AreaZoneLength, 0, 9, 1, 0, 4, true},
-    {NC1_CONTINUOUS, 149, 0xFF, ByteBits, 0, 255, 1, 0, 0, true},
-    {NC1_TIME_SHARED, 150, 0xFF, ByteBits, 0, 255, 1, 0, 0, true},
-    {NC2_CONTINUOUS, 151, 0xFF, ByteBits, 0, 255, 1, 0, 0, true},
-    {NC2_TIME_SHARED, 152, 0xFF, ByteBits, 0, 255, 1, 0, 0, true},
-    {NV_CONTINUOUS, 153, 0xFF, ByteBits, 1, 16, 1, 0, 0, true},
-    {NV_TIME_SHARED, 154, 0xFF, ByteBits, 1, 16, 1, 0, 0, true},
-    {NX1_CONTINUOUS, 155, 0xFF, ByteBits, 0, 255, 1, 0, 0, true},
-    {NX1_TIME_SHARED, 156, 0xFF, ByteBits, 0, 255, 1, 0, 0, true},
-    {NX2_CONTINUOUS, 157, 0xFF, ByteBits, 0, 255, 1, 0, 0, true},
-    {NX2_TIME_SHARED, 158, 0xFF, ByteBits, 0, 255, 1, 0, 0, true},
-    {NZ1, 159, 0xFF, ByteBits, 1, 255, 1, 0, 0, true},
-    {NZ2, 160, 0xFF, ByteBits, 1, 255, 1, 0, 0, true},
-    {ND1, 161, 0xFF, ByteBits, 0, 31, 1, 0, 0, true},
-    {ND2, 162, 0xFF, ByteBits, 0, 31, 1, 0, 0, true},
-    {NE, 163, 0xFF, ByteBits, 0, 31, 1, 0, 0, true},
-    {NI, 164, 0xFF, ByteBits, 0, 31, 1, 0, 0, true},
-    {NR, 165, 0xFF, ByteBits, 0, 31, 1, 0, 0, true},
-    {NT, 166, 0xFFFF, WordBits, 103, 1236, 103, 0, 0, true},
-    {NW, 168, 0xFF, ByteBits, 0, 60, 1, 0, 0, true},
-    {TA, 169, 0xFF, ByteBits, 10, 120, 10, 0, 0, true},
-    {TB, 170, 0xFF, ByteBits, 0, 60, 1, 0, 0, true},
-    {TC, 171, 0xFF, ByteBits, 0, 120, 10, 0, 0, true},
-    {TD, 172, 0xFF, ByteBits, 0, 70, 5, 0, 0, true},
-    {TI, 173, 0xFF, ByteBits, 0, 60, 1, 0, 0, true},
-    {TJ, 174, 0xFF, ByteBits, 0, 60, 10, 0, 0, true},
-    {TN, 175, 0xF0, ByteBits, 0, 10, 1, 0, 0, true},
-    {TS, 175, 0x0F, ByteBits, 0, 10, 1, 0, 0, true},
-    {TP, 176, 0xFF, ByteBits, 0, 60, 1, 0, 0, true},
-    {TT, 177, 0xFF, ByteBits, 0, 60, 10, 0, 0, true},
-    {TW, 178, 0xFF, ByteBits, 10, 120, 10, 0, 0, true},
-    {NS, 179, 0x0F, ByteBits, 1, 10, 1, 0, 0, true},
-    {TL, 180, 0xFF, StepScaled, 10, 320, 10, 0, 0, true},
-    {TH, 181, 0xFF, ByteBits, 1, 100, 1, 0, 0, true},
-    {NDD_SAMPLE_DURATION, 182, 0xFF, ByteBits, 1, 100, 1, 0, 0, true},
-    {TRUNKED_CHANNEL_SPACING, 183, 0x60, ByteBits, 0, 3, 1, 0, 0, true},
-    {SCAN_LAST_CTRL_CHAN, 183, 0x10, ByteBits, 0, 1, 1, 0, 0, true},
-    {NETWORK_DIALLING_PLAN, 183, 0x0F, DiallingPlan, 0, 4, 1, 0, 0, true},
-    {kNone, 184, 0xFFFF, WordBits, 0, 1023, 1, 0, 0, true},
-    {LOWEST_CHANNEL_NUMBER, 186, 0xFFFF, ChannelBound, 1, 1023, 1, 0, 0, true},
-    {HIGHEST_CHANNEL_NUMBER, 188, 0xFFFF, ChannelBound, 1, 1023, 1, 0, 0, true},
-    {kNone, 190, 0xF0, RowCount, 0, 8, 1, 0, 0, true},
-    {kNone, 190, 0x0F, RowCount, 1, 15, 1, 0, 0, true},
-    {kNone, 191, 0xE0, RowCount, 0, 6, 1, 0, 0, true},
-    {kNone, 191, 0x1F, RowCount, 1, 32, 1, 0, 0, true},
-    {REGISTRATION_ON_POWERUP, 192, 0x80, ByteBits, 0, 1, kAny, 0, 0, true},
-    {SYNCH_PATTERN_TYPE, 192, 0x60, ByteBits, 0, 1, kAny, 0, 0, true},
-    {AUDIO_PATH, 192, 0x10, ByteBits, 0, 1, kAny, 0, 0, true},
-    {RSSI_MARGIN_LEVEL_LM1, 192, 0x0F, StepScaled, 0, 42, 6, 0, 0, true},
-    {SHORT_ADDRESSING_PABX_CALLS, 193, 0x80, ByteBits, 0, 1, kAny, 0, 0, true},
-    {CONVENTIONAL_MODE_INHIBIT, 193, 0x60, ConventionalModeInhibit, 0, 3, kAny, 0, 0, true},
-    {CALL_TX_TIMEOUT_OPERATION, 193, 0x10, ByteBits, 0, 1, kAny, 0, 0, true},
-    {RSSI_MARGIN_LEVEL_LM2, 193, 0x0F, StepScaled, 0, 42, 6, 0, 0, true},
-    {RSSI_MARGIN_LEVEL_LM4, 194, 0xF0, StepScaled, 0, 42, 6, 0, 0, true},
-    {RSSI_MARGIN_LEVEL_LM3, 194, 0x0F, StepScaled, 0, 42, 6, 0, 0, true},
-    {REGISTRATION_INFO, 195, 0xFFFF, WordBits, 0, 32767, 1, 0, 0, true},
+// offset, mask, codec, min, max, step, id, names, view, range while
+// NETWORK_TYPE is 0. The two unnamed bit groups of bytes 207 and 208 are
+// neither validated nor copied.
+constexpr MemberDescriptor kMembers[] = {
+    {147, 0x80, NetworkType, 0, 1, kAny, NETWORK_TYPE, {NETWORK_TYPE}},
+    {147, 0x7F, NetworkTypeRangeByte, 0, 3, 1, NETWORK_OPERATOR_ID_H, {NETWORK_OPERATOR_ID_H, NETWORK_OPERATOR_ID_B},
+     Both, 0, 127},
+    {148, 0xF0, AreaZoneLength, 0, 9, 1, LENGTH_OF_AREA, {LENGTH_OF_AREA}, Both, 0, 4},
+    {148, 0x0F, AreaZoneLength, 0, 9, 1, LENGTH_OF_ZONE, {LENGTH_OF_ZONE}, Both, 0, 4},
+    {149, 0xFF, ByteBits, 0, 255, 1, NC1_CONTINUOUS, {NC1_CONTINUOUS}},
+    {150, 0xFF, ByteBits, 0, 255, 1, NC1_TIME_SHARED, {NC1_TIME_SHARED}},
+    {151, 0xFF, ByteBits, 0, 255, 1, NC2_CONTINUOUS, {NC2_CONTINUOUS}},
+    {152, 0xFF, ByteBits, 0, 255, 1, NC2_TIME_SHARED, {NC2_TIME_SHARED}},
+    {153, 0xFF, ByteBits, 1, 16, 1, NV_CONTINUOUS, {NV_CONTINUOUS}},
+    {154, 0xFF, ByteBits, 1, 16, 1, NV_TIME_SHARED, {NV_TIME_SHARED}},
+    {155, 0xFF, ByteBits, 0, 255, 1, NX1_CONTINUOUS, {NX1_CONTINUOUS}},
+    {156, 0xFF, ByteBits, 0, 255, 1, NX1_TIME_SHARED, {NX1_TIME_SHARED}},
+    {157, 0xFF, ByteBits, 0, 255, 1, NX2_CONTINUOUS, {NX2_CONTINUOUS}},
+    {158, 0xFF, ByteBits, 0, 255, 1, NX2_TIME_SHARED, {NX2_TIME_SHARED}},
+    {159, 0xFF, ByteBits, 1, 255, 1, NZ1, {NZ1}},
+    {160, 0xFF, ByteBits, 1, 255, 1, NZ2, {NZ2}},
+    {161, 0xFF, ByteBits, 0, 31, 1, ND1, {ND1}},
+    {162, 0xFF, ByteBits, 0, 31, 1, ND2, {ND2}},
+    {163, 0xFF, ByteBits, 0, 31, 1, NE, {NE}},
+    {164, 0xFF, ByteBits, 0, 31, 1, NI, {NI}},
+    {165, 0xFF, ByteBits, 0, 31, 1, NR, {NR}},
+    {166, 0xFFFF, WordBits, 103, 1236, 103, NT, {NT}},
+    {168, 0xFF, ByteBits, 0, 60, 1, NW, {NW}},
+    {169, 0xFF, ByteBits, 10, 120, 10, TA, {TA}},
+    {170, 0xFF, ByteBits, 0, 60, 1, TB, {TB}},
+    {171, 0xFF, ByteBits, 0, 120, 10, TC, {TC}},
+    {172, 0xFF, ByteBits, 0, 70, 5, TD, {TD}},
+    {173, 0xFF, ByteBits, 0, 60, 1, TI, {TI}},
+    {174, 0xFF, ByteBits, 0, 60, 10, TJ, {TJ}},
+    {175, 0xF0, ByteBits, 0, 10, 1, TN, {TN}},
+    {175, 0x0F, ByteBits, 0, 10, 1, TS, {TS}},
+    {176, 0xFF, ByteBits, 0, 60, 1, TP, {TP}},
+    {177, 0xFF, ByteBits, 0, 60, 10, TT, {TT}},
+    {178, 0xFF, ByteBits, 10, 120, 10, TW, {TW}},
+    {179, 0x0F, ByteBits, 1, 10, 1, NS, {NS}},
+    {180, 0xFF, StepScaled, 10, 320, 10, TL, {TL}},
+    {181, 0xFF, ByteBits, 1, 100, 1, TH, {TH}},
+    {182, 0xFF, ByteBits, 1, 100, 1, NDD_SAMPLE_DURATION, {NDD_SAMPLE_DURATION}},
+    {183, 0x60, ByteBits, 0, 3, 1, TRUNKED_CHANNEL_SPACING, {TRUNKED_CHANNEL_SPACING}},
+    {183, 0x10, ByteBits, 0, 1, 1, SCAN_LAST_CTRL_CHAN, {SCAN_LAST_CTRL_CHAN}},
+    {183, 0x0F, DiallingPlan, 0, 4, 1, NETWORK_DIALLING_PLAN, {NETWORK_DIALLING_PLAN}},
+    {184, 0xFFFF, WordBits, 0, 1023, 1, kNone},
+    {186, 0xFFFF, ChannelBound, 1, 1023, 1, LOWEST_CHANNEL_NUMBER, {LOWEST_CHANNEL_NUMBER}},
+    {188, 0xFFFF, ChannelBound, 1, 1023, 1, HIGHEST_CHANNEL_NUMBER, {HIGHEST_CHANNEL_NUMBER}},
+    {190, 0xF0, RowCount, 0, 8, 1, kNone},
+    {190, 0x0F, RowCount, 1, 15, 1, kNone},
+    {191, 0xE0, RowCount, 0, 6, 1, kNone},
+    {191, 0x1F, RowCount, 1, 32, 1, kNone},
+    {192, 0x80, ByteBits, 0, 1, kAny, REGISTRATION_ON_POWERUP, {REGISTRATION_ON_POWERUP}},
+    {192, 0x60, ByteBits, 0, 1, kAny, SYNCH_PATTERN_TYPE, {SYNCH_PATTERN_TYPE}},
+    {192, 0x10, ByteBits, 0, 1, kAny, AUDIO_PATH, {AUDIO_PATH}},
+    {192, 0x0F, StepScaled, 0, 42, 6, RSSI_MARGIN_LEVEL_LM1, {RSSI_MARGIN_LEVEL_LM1}},
+    {193, 0x80, ByteBits, 0, 1, kAny, SHORT_ADDRESSING_PABX_CALLS, {SHORT_ADDRESSING_PABX_CALLS}},
+    {193, 0x60, ConventionalModeInhibit, 0, 3, kAny, CONVENTIONAL_MODE_INHIBIT, {CONVENTIONAL_MODE_INHIBIT}},
+    {193, 0x10, ByteBits, 0, 1, kAny, CALL_TX_TIMEOUT_OPERATION, {CALL_TX_TIMEOUT_OPERATION}},
+    {193, 0x0F, StepScaled, 0, 42, 6, RSSI_MARGIN_LEVEL_LM2, {RSSI_MARGIN_LEVEL_LM2}},
+    {194, 0xF0, StepScaled, 0, 42, 6, RSSI_MARGIN_LEVEL_LM4, {RSSI_MARGIN_LEVEL_LM4}},
+    {194, 0x0F, StepScaled, 0, 42, 6, RSSI_MARGIN_LEVEL_LM3, {RSSI_MARGIN_LEVEL_LM3}},
+    {195, 0xFFFF, WordBits, 0, 32767, 1, REGISTRATION_INFO, {REGISTRATION_INFO}},
     // Bits 1 and 2 of byte 197 belong to no member.
-    {SUPPRESS_COMPREHENSIVE_HUNT, 197, 0x80, InvertedBit, 0, 1, kAny, 0, 0, true},
-    {BACKGROUND_HUNT, 197, 0x60, ByteBits, 0, 2, kAny, 0, 0, true},
-    {HUNT_OPTION, 197, 0x18, HuntOption, 0, 2, kAny, 0, 0, true},
-    {HOME_ZONE, 197, 0x01FF, NetworkTypeRangeWord, 0, 511, 1, 0, 15, true},
-    {CHANNEL_VOTING_TIMER, 199, 0xFC, ByteBits, 1, 60, 1, 0, 0, true},
-    {CONTROL_CHANNEL_CATEGORY, 199, 0x03, ByteBits, 0, 3, kAny, 0, 0, true},
-    {CONSOLE_CALL_ID, 200, 0xFFFF, WordBits, 1, 8191, 1, 0, 0, true},
-    {RADIO_CONFIG_BYTE_1, 202, 0xFF, ByteBits, 0, 255, 1, 0, 0, true},
-    {RADIO_CONFIG_BYTE_2, 203, 0xFF, ByteBits, 0, 255, 1, 0, 0, true},
-    {BLOCK_L_SIZE, 204, 0x0F, BlockSize, 0, 10, 1, 0, 0, true},
-    {BLOCK_M_SIZE, 205, 0x0F, BlockSize, 0, 10, 1, 0, 0, true},
-    {BLOCK_S_SIZE, 206, 0x0F, BlockSize, 0, 10, 1, 0, 0, true},
-    {RESCAN_LAST_CHANNEL, 207, 0x80, ByteBits, 0, 1, kAny, 0, 0, true},
-    {LONG_SHORT_LOOP, 207, 0x40, ByteBits, 0, 1, kAny, 0, 0, true},
-    {L2_PARAMETER, 207, 0x20, ByteBits, 0, 1, kAny, 0, 0, true},
-    {kNone, 207, 0x0F, ByteBits, 0, 15, 1, 0, 0, false},
-    {kNone, 208, 0xE0, ByteBits, 0, 7, 1, 0, 0, false},
-    {RSSI_MARGIN_LEVEL_LM5, 208, 0x1F, ByteBits, 0, 31, 1, 0, 0, true},
-    {kNone, 209, 0xFFFF, WordBits, 0, 65535, 1, 0, 0, true},
+    {197, 0x80, InvertedBit, 0, 1, kAny, SUPPRESS_COMPREHENSIVE_HUNT, {SUPPRESS_COMPREHENSIVE_HUNT}},
+    {197, 0x60, ByteBits, 0, 2, kAny, BACKGROUND_HUNT, {BACKGROUND_HUNT}},
+    {197, 0x18, HuntOption, 0, 2, kAny, HUNT_OPTION, {HUNT_OPTION}},
+    {197, 0x01FF, NetworkTypeRangeWord, 0, 511, 1, HOME_ZONE, {HOME_ZONE}, Both, 0, 15},
+    {199, 0xFC, ByteBits, 1, 60, 1, CHANNEL_VOTING_TIMER, {CHANNEL_VOTING_TIMER}},
+    {199, 0x03, ByteBits, 0, 3, kAny, CONTROL_CHANNEL_CATEGORY, {CONTROL_CHANNEL_CATEGORY}},
+    {200, 0xFFFF, WordBits, 1, 8191, 1, CONSOLE_CALL_ID, {CONSOLE_CALL_ID}},
+    {202, 0xFF, ByteBits, 0, 255, 1, RADIO_CONFIG_BYTE_1, {RADIO_CONFIG_BYTE_1, RADIO_CONFIG_BYTE_1_B}},
+    {203, 0xFF, ByteBits, 0, 255, 1, RADIO_CONFIG_BYTE_2, {RADIO_CONFIG_BYTE_2, RADIO_CONFIG_BYTE_2_B}},
+    {204, 0x0F, BlockSize, 0, 10, 1, BLOCK_L_SIZE, {BLOCK_L_SIZE}},
+    {205, 0x0F, BlockSize, 0, 10, 1, BLOCK_M_SIZE, {BLOCK_M_SIZE}},
+    {206, 0x0F, BlockSize, 0, 10, 1, BLOCK_S_SIZE, {BLOCK_S_SIZE}},
+    {207, 0x80, ByteBits, 0, 1, kAny, RESCAN_LAST_CHANNEL, {RESCAN_LAST_CHANNEL}},
+    {207, 0x40, ByteBits, 0, 1, kAny, LONG_SHORT_LOOP, {LONG_SHORT_LOOP}},
+    {207, 0x20, ByteBits, 0, 1, kAny, L2_PARAMETER, {L2_PARAMETER}},
+    {207, 0x0F, ByteBits, 0, 15, 1, kNone, {}, Unchecked},
+    {208, 0xE0, ByteBits, 0, 7, 1, kNone, {}, Unchecked},
+    {208, 0x1F, ByteBits, 0, 31, 1, RSSI_MARGIN_LEVEL_LM5, {RSSI_MARGIN_LEVEL_LM5}},
+    {209, 0xFFFF, WordBits, 0, 65535, 1, kNone},
 };
 
 // The row counts stand where the record's member order expects them.
@@ -110,115 +111,49 @@ constexpr bool rowCountsInPlace() {
 }
 static_assert(std::size(kMembers) == Record::kMemberCount);
 static_assert(rowCountsInPlace());
+static_assert(rowCountMembers(kMembers) == 4);
 
-// The second names under which the field table shows a member.
-struct MemberAlias {
-    FieldId id;
-    Record::Member member;
-};
-constexpr MemberAlias kAliases[] = {
-    {NETWORK_OPERATOR_ID_B, Record::networkOperatorId},
-    {RADIO_CONFIG_BYTE_1_B, Record::radioConfigByte1},
-    {RADIO_CONFIG_BYTE_2_B, Record::radioConfigByte2},
-};
-
-FieldCodec* sharedRowCount(std::size_t index, NetworkTables& tables) {
-    switch (index) {
-    case Record::accessAuthorisationCount: return &tables.accessAuthorisationCount;
-    case Record::channelFrequencyPlanCount: return &tables.channelFrequencyPlanCount;
-    case Record::preferentialNddCount: return &tables.preferentialNddCount;
-    default: return &tables.controlChannelListCount;
-    }
+// Every named member is found under its own id first.
+constexpr bool namedUnderTheirIds() {
+    for (const MemberDescriptor& row : kMembers)
+        if (row.names.first != row.id) return false;
+    return true;
 }
-
-std::unique_ptr<FieldCodec> buildMember(CodePlug* owner, const NetworkMemberDescriptor& row, NetworkTables& tables) {
-    const std::uint16_t at = row.offset;
-    const FieldId id = row.id;
-    switch (row.codec) {
-    case ByteBits: return std::make_unique<ByteBitsCodec>(owner, at, id, row.min, row.max, row.step, row.mask);
-    case WordBits: return std::make_unique<WordBitsCodec>(owner, at, id, row.min, row.max, row.step, row.mask);
-    case StepScaled: return std::make_unique<StepScaledCodec>(owner, at, id, row.min, row.max, row.step, row.mask);
-    case InvertedBit: return std::make_unique<InvertedBitCodec>(owner, at, id, row.min, row.max, row.step, row.mask);
-    case NetworkType: return std::make_unique<NetworkTypeCodec>(owner, at, id, row.min, row.max, row.step, row.mask);
-    case NetworkTypeRangeByte:
-        return std::make_unique<NetworkTypeRangeByteCodec>(owner, at, id, row.min, row.max, row.typeZeroMin,
-                                                           row.typeZeroMax, row.step, row.mask);
-    case NetworkTypeRangeWord:
-        return std::make_unique<NetworkTypeRangeWordCodec>(owner, at, id, row.min, row.max, row.typeZeroMin,
-                                                           row.typeZeroMax, row.step, row.mask);
-    case AreaZoneLength: {
-        auto codec = std::make_unique<AreaZoneLengthCodec>(owner, at, id, row.min, row.max, row.typeZeroMin,
-                                                           row.typeZeroMax, row.step, row.mask);
-        codec->linkAccessAuthorisation(&tables.accessAuthorisation);
-        return codec;
-    }
-    case DiallingPlan: return std::make_unique<DiallingPlanCodec>(owner, at, id, row.min, row.max, row.step, row.mask);
-    case ChannelBound: return std::make_unique<ChannelBoundCodec>(owner, at, id, row.min, row.max, row.step, row.mask);
-    case HuntOption: return std::make_unique<HuntOptionCodec>(owner, at, id, row.min, row.max, row.step, row.mask);
-    case ConventionalModeInhibit:
-        return std::make_unique<ConventionalModeInhibitCodec>(owner, at, id, row.min, row.max, row.step, row.mask);
-    case BlockSize: return std::make_unique<BlockSizeCodec>(owner, at, id, row.min, row.max, row.step, row.mask);
-    case RowCount: break;
-    }
-    return nullptr;
-}
+static_assert(namedUnderTheirIds());
 
 }  // namespace
 
-std::span<const NetworkMemberDescriptor, NetworkParamsRecord::kMemberCount> NetworkParamsRecord::descriptors() {
+std::span<const MemberDescriptor, NetworkParamsRecord::kMemberCount> NetworkParamsRecord::descriptors() {
     return kMembers;
 }
 
-NetworkParamsRecord::NetworkParamsRecord(CodePlug* owner, NetworkTables& tables) : CodePlugRecord(owner) {
-    owned_.reserve(kMemberCount);
-    for (std::size_t i = 0; i < kMemberCount; ++i) {
-        if (kMembers[i].codec == RowCount) {
-            members_[i] = sharedRowCount(i, tables);
-        } else {
-            owned_.push_back(buildMember(owner, kMembers[i], tables));
-            members_[i] = owned_.back().get();
-        }
-    }
-}
-
-int NetworkParamsRecord::validate(std::uint16_t, ErrorList* list) {
-    int result = 1;
+NetworkParamsRecord::NetworkParamsRecord(CodePlug* owner, NetworkTables& tables)
+    : DescribedRecord(owner, kMembers, kFirstByte, kEnd, {},
+                      // In the order of the RowCount rows.
+                      std::array<FieldCodec* const, 4>{&tables.accessAuthorisationCount,
+                                                       &tables.channelFrequencyPlanCount,
+                                                       &tables.preferentialNddCount, &tables.controlChannelListCount}) {
     for (std::size_t i = 0; i < kMemberCount; ++i)
-        if (kMembers[i].checked && !validateField(*members_[i], list)) result = 0;
-    return result;
+        if (kMembers[i].codec == AreaZoneLength)
+            static_cast<AreaZoneLengthCodec&>(member(i)).linkAccessAuthorisation(&tables.accessAuthorisation);
 }
 
-ValidationResult NetworkParamsRecord::state(std::uint16_t) {
+ValidationResult NetworkParamsRecord::state(std::uint16_t variant) {
     ResultFold fold;
     for (std::size_t i = 0; i < kMemberCount; ++i) {
-        if (!kMembers[i].checked) continue;
-        FieldCodec& codec = *members_[i];
-        std::int32_t value = 0;
-        codec.getValue(value);
+        if (!selected(i, variant)) continue;
         // The operator id is folded without a box of its own.
-        fold.add(codec.checkValue(value, i == networkOperatorId ? 0 : 1));
+        foldMember(i, fold, i == networkOperatorId ? 0 : 1);
     }
     return fold.state();
 }
 
 void NetworkParamsRecord::copyFrom(const NetworkParamsRecord& source) {
     if (&source == this) return;
-    const CodePlugImage* from = source.owner() ? source.owner()->image() : nullptr;
-    CodePlugImage* to = owner() ? owner()->image() : nullptr;
-    if (!from || !to || from == to) return;
     std::array<std::int32_t, kMemberCount> kept{};
     for (std::size_t i = 0; i < kMemberCount; ++i)
-        if (!kMembers[i].checked) members_[i]->getValue(kept[i]);
-    std::copy(from->bytes + kFirstByte, from->bytes + kEnd, to->bytes + kFirstByte);
+        if (kMembers[i].view == Unchecked) member(i).getValue(kept[i]);
+    copyStretchFrom(source);
     for (std::size_t i = 0; i < kMemberCount; ++i)
-        if (!kMembers[i].checked) members_[i]->setValue(kept[i]);
-}
-
-FieldCodec* NetworkParamsRecord::findMember(FieldId id) const {
-    if (id == NO_FIELD) return nullptr;
-    for (const MemberAlias& alias : kAliases)
-        if (alias.id == id) return members_[alias.member];
-    for (std::size_t i = 0; i < kMemberCount; ++i)
-        if (kMembers[i].id == id) return members_[i];
-    return nullptr;
+        if (kMembers[i].view == Unchecked) member(i).setValue(kept[i]);
 }

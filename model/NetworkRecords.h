@@ -5,57 +5,20 @@
 // hunting options, RSSI margins, the numbering plan, the HQLD block sizes)
 // and the row counts of the four network tables.
 //
-// Every member is a row of one descriptor table, in the order in which the
-// record validates, folds and copies them and in which the network file
-// layouts store them.
+// Every member is a row of one descriptor table (model/DescribedRecord.h), in
+// the order in which the record validates, folds and copies them and in which
+// the network file layouts store them. The field table finds the operator id
+// and the two radio configuration bytes under a second name as well.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
-#include <vector>
 
-#include "model/CodePlug.h"
-#include "model/FieldCodec.h"
+#include "model/DescribedRecord.h"
 
 class NetworkTables;
 
-// The codec class a member row builds.
-enum class NetworkMemberCodec : std::uint8_t {
-    ByteBits,                 // ByteBitsCodec
-    WordBits,                 // WordBitsCodec
-    StepScaled,               // StepScaledCodec: shown = stored * step
-    InvertedBit,              // InvertedBitCodec (SUPPRESS_COMPREHENSIVE_HUNT)
-    NetworkType,              // NetworkTypeCodec
-    NetworkTypeRangeByte,     // NetworkTypeRangeByteCodec (NETWORK_OPERATOR_ID_H)
-    NetworkTypeRangeWord,     // NetworkTypeRangeWordCodec (HOME_ZONE)
-    AreaZoneLength,           // AreaZoneLengthCodec, tried on ACCESS_AUTHORISATION
-    DiallingPlan,             // DiallingPlanCodec (NETWORK_DIALLING_PLAN)
-    ChannelBound,             // ChannelBoundCodec
-    HuntOption,               // HuntOptionCodec
-    ConventionalModeInhibit,  // ConventionalModeInhibitCodec
-    BlockSize,                // BlockSizeCodec
-    RowCount,                 // the row count codec of a network table, shared with the table set
-};
-
-struct NetworkMemberDescriptor {
-    FieldId id;  // the id the codec carries and reports; NO_FIELD for unnamed members
-    std::uint16_t offset;
-    std::uint16_t mask;
-    NetworkMemberCodec codec;
-    std::int32_t min;  // the own range; for the network-type codecs the range while NETWORK_TYPE is 1
-    std::int32_t max;
-    std::int32_t step;  // -1 accepts every value of the range
-    // The range of the network-type codecs while NETWORK_TYPE is 0.
-    std::int32_t typeZeroMin;
-    std::int32_t typeZeroMax;
-    // False for the two unnamed bit groups of bytes 207 and 208, which are
-    // neither validated nor copied.
-    bool checked;
-};
-
-class NetworkParamsRecord : public CodePlugRecord {
+class NetworkParamsRecord : public DescribedRecord {
 public:
     enum Member : std::size_t {
         networkType,
@@ -143,18 +106,18 @@ public:
     static constexpr std::uint16_t kEnd = 211;  // the tables start here
 
     // The descriptor table, one row per member in member order.
-    static std::span<const NetworkMemberDescriptor, kMemberCount> descriptors();
+    static std::span<const MemberDescriptor, kMemberCount> descriptors();
 
     // The row counts are the count codecs of the table set, so that the
     // record and the tables read one codec; the area and zone lengths are
     // tried on its ACCESS_AUTHORISATION.
     NetworkParamsRecord(CodePlug* owner, NetworkTables& tables);
 
-    // The record owns no checksum.
-    void refresh() override {}
-    // isValid without report of every checked member; each failure makes the
-    // result 0 and adds {field id, -1, -1} to the list. The variant is not used.
-    int validate(std::uint16_t variant, ErrorList* list) override;
+    // validate (the one of every described record) asks every member but
+    // the two unnamed groups of bytes 207 and 208, isValid without report;
+    // each failure makes the result 0 and adds {field id, -1, -1} to the
+    // list. The record owns no checksum; the variant is not used.
+
     // Every checked member's value through its check, with report except for
     // NETWORK_OPERATOR_ID_H; folded. The variant is not used.
     ValidationResult state(std::uint16_t variant) override;
@@ -163,15 +126,4 @@ public:
     // covers included; the unnamed groups of bytes 207 and 208 keep this
     // record's bits.
     void copyFrom(const NetworkParamsRecord& source);
-
-    std::size_t memberCount() const { return members_.size(); }
-    FieldCodec& member(std::size_t index) const { return *members_[index]; }
-    const NetworkMemberDescriptor& descriptor(std::size_t index) const { return descriptors()[index]; }
-    // The member that shows a field (the second views of the operator id
-    // and the radio configuration bytes included), or null.
-    FieldCodec* findMember(FieldId id) const;
-
-private:
-    std::array<FieldCodec*, kMemberCount> members_{};
-    std::vector<std::unique_ptr<FieldCodec>> owned_;
 };

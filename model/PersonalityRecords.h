@@ -4,96 +4,21 @@
 // (IdentityRecord, image 400..429), and the user options (OptionsRecord,
 // image 430..443). Both also hold the row counts of two personality tables.
 //
-// Every member is a row of a descriptor table; the records hold no data of
-// their own. Several members are shown by two fields of the field table (a
-// check box that enables a timer and the timer itself, or one number under
-// the names of two dialling plans): one codec holds the value for both.
+// Every member is a row of a descriptor table (model/DescribedRecord.h); the
+// records hold no data of their own. Several members are shown by two fields
+// of the field table (a check box that enables a timer and the timer itself,
+// or one number under the names of two dialling plans): one codec holds the
+// value for both.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
-#include <vector>
 
-#include "model/CodePlug.h"
-#include "model/FieldCodec.h"
+#include "model/DescribedRecord.h"
 
 class PersonalityTables;
 
-// The codec class a member row builds.
-enum class PersonalityMemberCodec : std::uint8_t {
-    ByteBits,                 // ByteBitsCodec
-    WordBits,                 // WordBitsCodec
-    SignedBits,               // SignedBitsCodec: the byte as a signed number
-    StepScaled,               // StepScaledCodec: shown = stored * step
-    Prefix,                   // PrefixCodec (OWN_PREFIX)
-    FleetNumber,              // FleetNumberCodec: own and callable unit numbers by plan
-    OwnFleetGroupNumber,      // OwnFleetGroupNumberCodec
-    GroupNumber,              // GroupNumberCodec: 2- or 3-digit group numbers
-    DigitDialFlag,            // DigitDialFlagCodec: the 2/3-digit dialling flags
-    AlarmInterlock,           // AlarmInterlockCodec: call-in-absence and external alarm
-    Oacsu,                    // OacsuCodec
-    LowPowerLevel,            // LowPowerLevelCodec
-    HighPowerLevel,           // HighPowerLevelCodec
-    NetworkOperatorServices,  // NetworkOperatorServicesCodec
-    IndividualCallRing,       // IndividualCallRingCodec
-    RowCount,                 // the row count of a personality table, shared with the table set
-};
-
-struct PersonalityMemberDescriptor {
-    std::uint16_t offset;
-    std::uint16_t mask;
-    PersonalityMemberCodec codec;
-    std::int32_t min;
-    std::int32_t max;
-    std::int32_t step;  // -1 accepts every value of the range
-    FieldId id;         // the id the codec carries and reports under; NO_FIELD for unnamed members
-    // The field-table names that show the member (NO_FIELD where fewer).
-    std::array<FieldId, 2> fields;
-};
-
-// What the two records share: members built from a descriptor table over
-// one stretch of the image.
-class PersonalityRecord : public CodePlugRecord {
-public:
-    // Neither record owns a checksum byte.
-    void refresh() override {}
-
-    std::size_t memberCount() const { return members_.size(); }
-    FieldCodec& member(std::size_t index) const { return *members_[index]; }
-    const PersonalityMemberDescriptor& descriptor(std::size_t index) const { return descriptors_[index]; }
-    // The member that a field of the field table shows, or null.
-    FieldCodec* findMember(FieldId field) const;
-
-    // The image stretch [first, end) the record covers.
-    std::uint16_t first() const { return first_; }
-    std::uint16_t end() const { return end_; }
-
-protected:
-    // counts holds the table set's row-count codecs in the order of the
-    // RowCount rows of the descriptors.
-    PersonalityRecord(CodePlug* owner, std::span<const PersonalityMemberDescriptor> descriptors,
-                      std::uint16_t first, std::uint16_t end, std::span<FieldCodec* const> counts);
-
-    // isValid without report; a failure that counts makes the result 0 and
-    // lists the member's field id (nothing for NO_FIELD).
-    void validateMember(std::size_t index, bool counts, ErrorList* list, int& result);
-    // The member's value through its check, with report.
-    void foldMember(std::size_t index, ResultFold& fold);
-    // The stretch of the source's image byte for byte, bits that no member
-    // covers included, so every value arrives exactly as stored.
-    void copyStretchFrom(const PersonalityRecord& source);
-
-private:
-    std::span<const PersonalityMemberDescriptor> descriptors_;
-    std::vector<FieldCodec*> members_;
-    std::vector<std::unique_ptr<FieldCodec>> owned_;
-    std::uint16_t first_;
-    std::uint16_t end_;
-};
-
-class IdentityRecord : public PersonalityRecord {
+class IdentityRecord : public DescribedRecord {
 public:
     enum Member : std::size_t {
         ownPrefix,                      // OWN_PREFIX, MPT1327_OWN_PREFIX
@@ -154,7 +79,7 @@ public:
     static constexpr std::uint16_t kFirstByte = 400;
     static constexpr std::uint16_t kEnd = 430;
 
-    static std::span<const PersonalityMemberDescriptor, kMemberCount> descriptors();
+    static std::span<const MemberDescriptor, kMemberCount> descriptors();
 
     // The OWN_GROUP_NUMBERS count is the table set's codec, so that the
     // record and the table read one codec.
@@ -176,7 +101,7 @@ public:
     void copyFrom(const IdentityRecord& source) { copyStretchFrom(source); }
 };
 
-class OptionsRecord : public PersonalityRecord {
+class OptionsRecord : public DescribedRecord {
 public:
     enum Member : std::size_t {
         minimumDtmfToneDuration,
@@ -211,15 +136,13 @@ public:
     static constexpr std::uint16_t kFirstByte = 430;
     static constexpr std::uint16_t kEnd = 444;
 
-    static std::span<const PersonalityMemberDescriptor, kMemberCount> descriptors();
+    static std::span<const MemberDescriptor, kMemberCount> descriptors();
 
     // The CONVENTIONAL_PERSONALITIES count is the table set's codec.
+    // validate and state ask every member in the order 1-22, 25, 23, 24, 26;
+    // the variant is not used.
     OptionsRecord(CodePlug* owner, PersonalityTables& tables);
 
-    // Every member in the order 1-22, 25, 23, 24, 26; the variant is not used.
-    int validate(std::uint16_t variant, ErrorList* list) override;
-    // The same members through their checks with report.
-    ValidationResult state(std::uint16_t variant) override;
     // Bytes 430..443 of the source.
     void copyFrom(const OptionsRecord& source) { copyStretchFrom(source); }
 

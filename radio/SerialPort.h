@@ -41,6 +41,9 @@ public:
     // Closes the port and opens it again on the same COM index at 9600 baud.
     // A port whose first opening failed stays dead.
     void reopen();
+    // Closes the device (the object stays, and reopen opens it again); a
+    // closed port reads and writes nothing.
+    void close();
 
     std::uint16_t comIndex() const { return comIndex_; }
     // Why the last opening failed, naming the device; empty when it opened.
@@ -49,7 +52,6 @@ public:
 private:
     void open(std::uint16_t baud);
     void refuse(std::string reason);
-    void close();
     void lineFailed();
 
     std::uint16_t flags_ = 0;

@@ -1,5 +1,6 @@
 #include "shell/AboutWindow.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,11 @@ StartupWindow* StartupWindow::open() {
     auto window = std::make_unique<StartupWindow>();
     if (window->loadFailed()) return nullptr;
     app->windows().centre(*window);
+    // Low on the screen, just above the status line: the main window's status
+    // displays stay in view above it and the password window in the middle.
+    ui::Rect region = window->region();
+    region.y = std::max(app->display().rows() - 1 - window->height(), 0);
+    window->setRegion(region);
     return static_cast<StartupWindow*>(&app->windows().add(std::move(window)));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The about window W_STARTUP: the program's release, its date and the
-// edition's kit number. Shown at start-up and on command 20041; it does not
+// edition's kit number. Shown at start-up and on command_id::About; it does not
 // block and closes on its OK button.
 
 #include "shell/FormWindow.h"
@@ -13,7 +13,9 @@ class StartupWindow : public FormWindow {
 public:
     StartupWindow();
 
-    // Builds the window, centres it and adds it to the window manager;
+    // Builds the window, centres it across the screen just above the status
+    // line (below the main window's status displays) and adds it to the
+    // window manager;
     // null when the data file could not give it (message 11 was shown).
     static StartupWindow* open();
 

@@ -23,6 +23,7 @@
 #include "shell/PasswordWindow.h"
 #include "shell/UiMessagePresenter.h"
 #include "shell/Version.h"
+#include "shell/forms/EditWindow.h"
 #include "ui/Application.h"
 #include "ui/storage/StorageFile.h"
 
@@ -169,6 +170,8 @@ int switchLanguage(const char* requested) {
         window.reset();
         return 0;
     }
+    // Their fields are bound to the old window's controls: they go first.
+    if (previous != nullptr) previous->closeChildWindows();
     app->setDefaultStorage(std::move(storage));
     app->setLanguage(code);
     if (fellBack) askMessage(kFallbackMessage, 0);
@@ -189,6 +192,8 @@ int switchLanguage(const char* requested) {
 int probeComPort(int index) {
     if (editionBlock.editionMode == EditionMode::Network) return 1;
     if (index < 0 || index > kHighestComIndex) return 0;
+    // The old port is closed first: the new one may be the same device.
+    if (ActivePort != nullptr) ActivePort->close();
     auto port = std::make_unique<SerialPort>(static_cast<std::uint16_t>(index), kPortBaud);
     std::string named = "COM" + std::to_string(index + 1) + " (" + serialDevicePath(index) + ")";
     ui::Application* app = ui::Application::current();
@@ -196,6 +201,7 @@ int probeComPort(int index) {
         addClosingNote("the serial port " + named + " could not be opened: " + port->openFailure());
         port.reset();
         // The port in use before stays in use.
+        if (ActivePort != nullptr) ActivePort->reopen();
         if (app != nullptr && !ActivePort) app->setStatusNote(named + " not open");
         askMessage(kNoPortMessage, 0);
         return 0;
@@ -243,6 +249,8 @@ int applicationMain(ui::Application& application) {
     attachProgramCodePlugParts();
     // Validation reports name each field by its caption and window.
     setReportedFieldLookup(&fieldTableReportedField);
+    // The data file's tables, scroll bars and field callbacks are the program's.
+    installFormClasses();
     ProgramDirectory = platform::programDirectory();
 
     ConfigRecord config;

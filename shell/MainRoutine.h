@@ -29,7 +29,8 @@ int applicationMain(ui::Application& application);
 // window of the edition in it. A data file that cannot be opened falls back
 // to English once (message 119). 1 on success; 0 after a message, and then
 // a running main window, its language and its data file stay as they were.
-// A null code answers 1 and changes nothing.
+// A null code answers 1 and changes nothing. The child windows of the
+// running main window are closed before it is replaced.
 int switchLanguage(const char* code);
 
 // 1 when the language file fileName carries the program's version text in
@@ -46,7 +47,8 @@ std::string languageFileProblem(const std::string& fileName, const ui::StorageFi
 // Opens the serial port object on COM port index (0 = COM1) at 9600 baud
 // and makes it ActivePort. 1 when open or not needed (the network edition
 // has no port); 0 for an index outside 0..3 (silently) or a port that does
-// not open (message 13; the previous port stays). The status line names the
+// not open (message 13). The open port is closed before the new one is
+// opened, and opened again when the new one fails. The status line names the
 // port and its device; one that does not open is named on standard error
 // when the program ends.
 int probeComPort(int index);

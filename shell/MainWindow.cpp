@@ -5,6 +5,7 @@
 #include "base/CommandTable.h"
 #include "base/EditionData.h"
 #include "base/ProgramEvents.h"
+#include "shell/FormWindow.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/storage/StorageFile.h"
@@ -27,11 +28,12 @@ std::optional<std::string> DataFileMessageTable::text(int number) const {
 
 MainWindow::MainWindow(std::string_view windowName, std::string_view languageCode, const ui::StorageFile* storage)
     : ui::Window(windowName, storage) {
-    CurrentMainWindow = this;
     // Until this window's table is read, messages show the fixed text.
     setMessageTable(nullptr);
     if (storageError()) {
         askMessage(10, 0);
+        // Used empty: still the program's main window.
+        CurrentMainWindow = this;
         return;
     }
     if (storage == nullptr) {
@@ -61,6 +63,9 @@ MainWindow::MainWindow(std::string_view windowName, std::string_view languageCod
     }
     setHotKey(255);
     windowMenuCount_ = 0;
+    // Published only once built: a construction that ends in a fatal error
+    // leaves no pointer to a window that never was.
+    CurrentMainWindow = this;
 }
 
 MainWindow::~MainWindow() {
@@ -69,28 +74,6 @@ MainWindow::~MainWindow() {
     manualViewer.reset();
     if (messageTable_ && ::messageTable() == messageTable_.get()) setMessageTable(nullptr);
     if (CurrentMainWindow == this) CurrentMainWindow = nullptr;
-}
-
-int MainWindow::event(const ui::Event& e) {
-    switch (e.type) {
-        case button_value::CascadeWindows:
-            cascadeChildWindows();
-            break;
-        case command_id::Exit:
-            // The window manager asks confirmExit before anything ends.
-            if (ui::Application* app = ui::Application::current()) app->events().put(ui::Event(ui::event::exitRequest));
-            break;
-        case program_event::Modified:
-            modified = 1;
-            break;
-        case program_event::DeleteWindow:
-            // Only a window this window keeps is deleted: the datum is a bare pointer.
-            std::erase_if(retired_, [&](const std::unique_ptr<ui::Window>& kept) { return kept.get() == e.data; });
-            return e.type;
-        default:
-            break;
-    }
-    return ui::Window::event(e);
 }
 
 void MainWindow::setDisplay(ui::Object* display, const std::string& text) {
@@ -150,6 +133,27 @@ void MainWindow::removeWindowMenuEntryByName(std::string_view windowName) {
     if (!commandTable().isEndRecord(entry)) removeWindowMenuEntry(entry.commandId);
 }
 
+CommandEntry& commandEntryOf(const ui::Window& window) {
+    CommandTable& commands = commandTable();
+    if (auto* form = dynamic_cast<const FormWindow*>(&window)) {
+        CommandEntry& entry = commands.findCommandByWindow(form);
+        if (!commands.isEndRecord(entry)) return entry;
+    }
+    return commands.findCommandByName(window.name());
+}
+
+std::unique_ptr<ui::Object> MainWindow::remove(ui::Object& child) {
+    auto* window = dynamic_cast<ui::Window*>(&child);
+    if (window == nullptr) return ui::Window::remove(child);
+    // The command is known by the window it has open; a window opened
+    // otherwise goes by its name. Looked up before the window hears that it
+    // was removed, which clears its command's slot.
+    const int commandId = commandEntryOf(*window).commandId;
+    std::unique_ptr<ui::Object> taken = ui::Window::remove(child);
+    if (taken) removeWindowMenuEntry(commandId);
+    return taken;
+}
+
 void MainWindow::keepUntilDeleteEvent(std::unique_ptr<ui::Window> window) {
     if (window == nullptr) return;
     ui::Event deleteEvent = ui::Event::withData(program_event::DeleteWindow, window.get());
@@ -163,11 +167,9 @@ void MainWindow::closeChildWindows() {
     for (const auto& child : children()) {
         if (auto* window = dynamic_cast<ui::Window*>(child.get())) windows.push_back(window);
     }
-    for (ui::Window* window : windows) {
-        removeWindowMenuEntryByName(window->name());
-        // Taken out and deleted; the viewers are never children here.
-        remove(*window);
-    }
+    // Taken out (which drops their Window-menu entries) and deleted; the
+    // viewers are never children here.
+    for (ui::Window* window : windows) remove(*window);
     if (ui::Application* app = ui::Application::current()) {
         ui::Event redraw(ui::event::redisplay);
         redraw.target = this;

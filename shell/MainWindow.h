@@ -34,8 +34,8 @@ inline constexpr const char* kMessageTableName = "VRQ_MSG_TABLE";
 
 class MainWindow : public ui::Window {
 public:
-    // Builds windowName from storage (the default storage when null) and
-    // becomes the current main window. A window the data file cannot give
+    // Builds windowName from storage (the default storage when null) and,
+    // once built, becomes the current main window. A window the data file cannot give
     // shows message 10 and stays empty: no table, no displays, no menus.
     MainWindow(std::string_view windowName, std::string_view languageCode, const ui::StorageFile* storage = nullptr);
     ~MainWindow() override;
@@ -70,6 +70,10 @@ public:
     // the language before) until the DeleteWindowEvent carrying it comes.
     void keepUntilDeleteEvent(std::unique_ptr<ui::Window> window);
 
+    // A child window taken out loses its Window-menu entry; the entry goes
+    // only with a window that is really removed.
+    std::unique_ptr<ui::Object> remove(ui::Object& child) override;
+
     // Closes and deletes every child window.
     void closeChildWindows();
     // Moves the child windows down and to the right of each other.
@@ -94,6 +98,13 @@ public:
 
 private:
     void setDisplay(ui::Object* display, const std::string& text);
+    // The handlers of MainWindow::event that need more than a line.
+    int closeCurrentChild(const ui::Event& event);
+    void closeEditWindow(const ui::Event& event);
+    void commitEditedField(int commandId);
+    void radioReadDone(int parts);
+    void clearCodePlug();
+    void newNetwork();
 
     std::unique_ptr<DataFileMessageTable> messageTable_;
     std::vector<std::unique_ptr<ui::Window>> retired_;
@@ -106,6 +117,11 @@ private:
     ui::MenuItem* programDefaultItem_ = nullptr;
     int windowMenuCount_ = 0;
 };
+
+struct CommandEntry;
+// The command entry of a window: the one whose open-window slot holds it,
+// else the first one of its name; the end record when there is none.
+CommandEntry& commandEntryOf(const ui::Window& window);
 
 // The current main window, null before the first one is built.
 extern MainWindow* CurrentMainWindow;

@@ -1,6 +1,7 @@
 #include "ui/TerminalCapabilities.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -31,6 +32,16 @@ std::string terminalProblem() {
     return {};
 }
 
-bool terminalHas(const char* capability) { return present(tigetstr(const_cast<char*>(capability))); }
+bool keyboardHasF10() {
+    static constexpr std::string_view kWithoutF10[] = {"vt52", "vt100", "vt102"};
+    const char* name = std::getenv("TERM");
+    std::string_view term = name != nullptr ? name : "";
+    for (std::string_view family : kWithoutF10) {
+        if (term.substr(0, family.size()) == family && (term.size() == family.size() || term[family.size()] == '-')) {
+            return false;
+        }
+    }
+    return present(tigetstr(const_cast<char*>("kf10")));
+}
 
 }  // namespace ui

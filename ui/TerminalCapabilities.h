@@ -11,8 +11,10 @@ namespace ui {
 // line: unknown type, or a type that cannot place the cursor), or empty.
 std::string terminalProblem();
 
-// Whether the running terminal's description has the string capability
-// (a key such as "kf10"); only while the terminal display is open.
-bool terminalHas(const char* capability);
+// Whether the keyboard of the running terminal has an F10 key: its
+// description names one, and it is none of the DEC terminals whose
+// description gives the name to a keypad key (a vt100 has four function keys
+// only). Only while the terminal display is open.
+bool keyboardHasF10();
 
 }  // namespace ui

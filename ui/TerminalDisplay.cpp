@@ -170,8 +170,10 @@ attr_t lookOf(const Cell& cell) {
     auto attribute = static_cast<std::size_t>(cell.attribute);
     auto surface = static_cast<std::size_t>(cell.surface);
     attr_t look = attribute < kAttributeCount && surface < kSurfaceCount ? lookTable[surface][attribute] : A_NORMAL;
-    // A hot letter is underlined whatever it is drawn on.
-    if (cell.hot) look |= A_UNDERLINE | A_BOLD;
+    // A hot letter is underlined whatever it is drawn on; not made bold, which
+    // turns black to a dim grey on many terminals and would hide it in a
+    // highlighted entry.
+    if (cell.hot) look |= A_UNDERLINE;
     return look;
 }
 
@@ -226,7 +228,7 @@ TerminalDisplay::TerminalDisplay() : shown_(kMinimumColumns, kMinimumRows) {
     set_escdelay(kSequenceWaitMs);
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED, nullptr);
     mouseinterval(0);
-    hasF10_ = terminalHas("kf10");
+    hasF10_ = keyboardHasF10();
     colour_ = has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 16;
     buildLooks(colour_);
     open_ = true;

@@ -81,7 +81,7 @@ protected:
 TEST_F(NetworkPartTest, EveryMemberViewsTheBitsItsRowDescribes) {
     ASSERT_EQ(network.params().memberCount(), std::size_t{Record::kMemberCount});
     for (std::size_t i = 0; i < Record::kMemberCount; ++i) {
-        const NetworkMemberDescriptor& row = network.params().descriptor(i);
+        const MemberDescriptor& row = network.params().descriptor(i);
         FieldCodec& codec = network.params().member(i);
         SCOPED_TRACE(i);
         EXPECT_EQ(codec.offset(), row.offset);

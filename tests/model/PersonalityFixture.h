@@ -75,8 +75,8 @@ struct PersonalityPlug {
     void writeValidPersonality() {
         byte(kMaximumPowerByte) = 0xFF;
         setPlan(0);
-        for (PersonalityRecord* record : {static_cast<PersonalityRecord*>(&part.identity()),
-                                          static_cast<PersonalityRecord*>(&part.options())})
+        for (DescribedRecord* record : {static_cast<DescribedRecord*>(&part.identity()),
+                                      static_cast<DescribedRecord*>(&part.options())})
             for (std::size_t i = 0; i < record->memberCount(); ++i) record->member(i).setDefault();
         set(HIGHEST_UNIT_NUMB_IN_FLEET, 79);
         set(HIGHEST_CALLABLE_UNIT_NUMB, 79);

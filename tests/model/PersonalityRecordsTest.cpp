@@ -51,10 +51,10 @@ TEST_F(PersonalityRecordsTest, ValidPersonalityPassesBothRecords) {
 }
 
 TEST_F(PersonalityRecordsTest, MembersAreBuiltAsTheirRowsSay) {
-    for (PersonalityRecord* record : {static_cast<PersonalityRecord*>(&identity()),
-                                      static_cast<PersonalityRecord*>(&options())})
+    for (DescribedRecord* record : {static_cast<DescribedRecord*>(&identity()),
+                                  static_cast<DescribedRecord*>(&options())})
         for (std::size_t i = 0; i < record->memberCount(); ++i) {
-            const PersonalityMemberDescriptor& row = record->descriptor(i);
+            const MemberDescriptor& row = record->descriptor(i);
             FieldCodec& member = record->member(i);
             EXPECT_EQ(member.offset(), row.offset) << i;
             EXPECT_EQ(member.fieldId(), row.id) << i;

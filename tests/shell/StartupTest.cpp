@@ -243,6 +243,25 @@ TEST_F(FirstScreenTest, ShowsMainWindowAboutWindowAndPasswordWindow) {
     EXPECT_NE(frame.find("QXTR5188A"), std::string::npos) << frame;
 }
 
+TEST_F(FirstScreenTest, AboutWindowLeavesTheStatusDisplaysInView) {
+    EXPECT_EQ(applicationMain(screen.application()), 1);
+    ui::Object* about = screen.find("W_STARTUP");
+    ASSERT_NE(about, nullptr);
+    ui::Rect covered = about->screenArea();
+    std::string frame = screen.display().lastFrame().text();
+    for (const char* name : {"WFD_MODEL_NUMBER", "WFD_SERIAL_NUMBER", "WFD_NETWORK_SOURCE", "WFD_PERSONALITY_SOURCE"}) {
+        ui::Object* display = CurrentMainWindow->find(name);
+        ASSERT_NE(display, nullptr) << name;
+        ui::Rect shown = display->screenArea();
+        bool overlaps = shown.x < covered.right() && covered.x < shown.right() && shown.y < covered.bottom() &&
+                        covered.y < shown.bottom();
+        EXPECT_FALSE(overlaps) << name << " lies under the about window";
+    }
+    for (const char* label : {"Radio model:", "Serial number:", "Network from:", "Personality from:"}) {
+        EXPECT_NE(frame.find(label), std::string::npos) << label << "\n" << frame;
+    }
+}
+
 TEST_F(FirstScreenTest, AboutWindowStaysOpenAfterTheCheckAndClosesOnItsOk) {
     for (const Event& e : password("pw")) screen.display().queueInput(e);
     // Closing the about window, then File > Exit, answered OK.

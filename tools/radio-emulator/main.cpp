@@ -1,7 +1,9 @@
 // radio-emulator: plays a radio behind a pseudo-terminal and prints the
 // device name, so that kestrel can be run against it:
 //     radio-emulator --model 0524 &
-//     HERON_COM1=/dev/pts/N kestrel
+//     HERON_COM2=/dev/pts/N kestrel
+// (COM2 is the port a new configuration uses; HERON_COM1 to HERON_COM4 name
+// the device of each port.)
 
 #include <atomic>
 #include <csignal>
@@ -70,8 +72,10 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, onSignal);
     std::printf("%s\n", server.devicePath().c_str());
     std::fflush(stdout);
-    std::fprintf(stderr, "radio-emulator: model %04lX on %s; run HERON_COM1=%s kestrel; Ctrl-C ends\n", model,
-                 server.devicePath().c_str(), server.devicePath().c_str());
+    std::fprintf(stderr,
+                 "radio-emulator: model %04lX on %s; run HERON_COM2=%s kestrel (COM2 is the port of a new "
+                 "configuration; HERON_COM1 to HERON_COM4 name each port's device); Ctrl-C ends\n",
+                 model, server.devicePath().c_str(), server.devicePath().c_str());
     server.serve(gStop);
     std::fprintf(stderr, "radio-emulator: %zu frames received, %zu block writes\n", radio.received.size(),
                  radio.writes.size());

@@ -1,0 +1,207 @@
+// The main window's event handler: the menu commands that need no window,
+// every other command through openCommandWindow, and the program events the
+// other windows post.
+
+#include <string_view>
+
+#include "base/CommandTable.h"
+#include "base/Messages.h"
+#include "base/ProgramEvents.h"
+#include "files/Templates.h"
+#include "model/CodePlug.h"
+#include "model/CodePlugImage.h"
+#include "shell/CommandDispatch.h"
+#include "shell/FormWindow.h"
+#include "shell/LoadedCodePlug.h"
+#include "shell/MainWindow.h"
+#include "shell/MainWindowTemplateHooks.h"
+#include "shell/MenuState.h"
+#include "shell/PostedEvents.h"
+#include "shell/SettingsChange.h"
+#include "shell/StorageCaptionSource.h"
+#include "ui/Application.h"
+#include "ui/TextFields.h"
+
+namespace {
+
+constexpr const char* kModule = "c_main";
+constexpr int kRefreshAtMainWindowLine = 847;
+constexpr int kDeferredWithoutCommandLine = 1122;
+constexpr int kTitleMessage = 0;
+constexpr int kClearQuestion = 3;
+constexpr int kReadTitle = 1;
+constexpr int kWriteTitle = 2;
+constexpr int kTransferDone = 25;
+constexpr int kRadioSourceMessage = 110;
+constexpr int kUneditedOptionQuestion = 142;
+constexpr int kShortformCommand = command_id::ShortformDialling;
+// An option of the radio's personality that the program does not edit.
+constexpr std::uint16_t kUneditedOptionByte = 436;
+constexpr std::uint8_t kUneditedOptionMask = 0x40;
+constexpr std::string_view kFieldPrefix = "WFI_";
+
+bool isEditWindowKind(CommandKind kind) { return kind == CommandKind::NetworkEdit || kind == CommandKind::PersonalityEdit; }
+
+bool commitsFieldFirst(int type) {
+    return type == command_id::SaveAs || (type >= command_id::WriteAll && type <= command_id::WriteNetworkAndPersonality);
+}
+
+// The template load reports back to this window.
+class TemplateLoadOnMainWindow : public MainWindowTemplateHooks {
+public:
+    explicit TemplateLoadOnMainWindow(MainWindow& main) : main_(main) {}
+    void codePlugLoaded(int part, const std::string& sourceText) override { onCodePlugLoaded(main_, part, sourceText); }
+
+private:
+    MainWindow& main_;
+};
+
+std::string messageText(int number) {
+    if (const MessageTable* table = messageTable())
+        if (std::optional<std::string> text = table->text(number)) return *text;
+    return {};
+}
+
+}  // namespace
+
+int MainWindow::event(const ui::Event& e) {
+    switch (e.type) {
+    case ui::event::closeCurrentChild:
+        return closeCurrentChild(e);
+    case ui::event::show:
+        onCodePlugLoaded(*this, kLoadedNothing, "");
+        runCaptionPass();
+        break;
+    case button_value::CascadeWindows:
+        cascadeChildWindows();
+        break;
+    case command_id::NewNetwork:
+        newNetwork();
+        break;
+    case command_id::Exit:
+        // The window manager asks confirmExit before anything ends.
+        if (ui::Application* app = ui::Application::current()) app->events().put(ui::Event(ui::event::exitRequest));
+        break;
+    case command_id::ClearCodePlug:
+        clearCodePlug();
+        break;
+    case program_event::Modified:
+        modified = 1;
+        break;
+    case program_event::RadioReadDone:
+        radioReadDone(e.value);
+        break;
+    case program_event::ReadFailed:
+    case program_event::WriteFailed:
+        reportError();
+        break;
+    case program_event::RadioWriteDone:
+        showMessage(kWriteTitle, kTransferDone, 0);
+        break;
+    case program_event::RefreshFields:
+        fatalError(kModule, kRefreshAtMainWindowLine);
+    case program_event::ShortformChanged: {
+        CommandEntry& entry = commandTable().findCommandById(kShortformCommand);
+        if (!commandTable().isEndRecord(entry) && entry.openWindow != nullptr) entry.openWindow->event(e);
+        break;
+    }
+    case program_event::EditWindowClosed:
+        closeEditWindow(e);
+        return e.type;
+    case program_event::Commit:
+    case program_event::Revert:
+    case program_event::AddRow:
+    case program_event::DeleteRow:
+        // Meant for the window it carries, whichever child is current now.
+        if (ui::Window* window = carriedChildWindow(e, *this)) {
+            window->event(e);
+            return e.type;
+        }
+        break;
+    case program_event::DeleteWindow:
+        // Only a window this window keeps is deleted: the datum is a bare pointer.
+        std::erase_if(retired_, [&](const std::unique_ptr<ui::Window>& kept) { return kept.get() == e.data; });
+        return e.type;
+    case program_event::ComPortChosen:
+        changeComPort(e.value);
+        break;
+    case program_event::LanguageChosen:
+        changeLanguage(languageOfEvent(e));
+        break;
+    case program_event::DeferredCommand:
+        if (e.value == 0) fatalError(kModule, kDeferredWithoutCommandLine);
+        openCommandWindow(*this, e.value);
+        break;
+    default:
+        if (commitsFieldFirst(e.type)) {
+            commitEditedField(e.type);
+            return e.type;
+        }
+        if (e.type > button_value::Ok) openCommandWindow(*this, e.type);
+        break;
+    }
+    return ui::Window::event(e);
+}
+
+int MainWindow::closeCurrentChild(const ui::Event& e) {
+    auto* child = dynamic_cast<ui::Window*>(current());
+    if (child != nullptr && isEditWindowKind(commandEntryOf(*child).kind)) {
+        // It reverts and asks to be closed; a revert that fails keeps it,
+        // and its Window-menu entry with it.
+        child->event(ui::Event(button_value::Cancel));
+        return e.type;
+    }
+    // The framework closes the child; remove() drops its entry.
+    return ui::Window::event(e);
+}
+
+void MainWindow::closeEditWindow(const ui::Event& e) {
+    if (ui::Window* window = carriedChildWindow(e, *this)) closeChild(*window);
+    updateMenuState(*this);
+}
+
+void MainWindow::commitEditedField(int commandId) {
+    if (auto* child = dynamic_cast<ui::Window*>(current())) {
+        ui::Object* field = child->current();
+        if (field != nullptr && field->isA("UIW_GROUP") && !field->name().starts_with(kFieldPrefix))
+            field = field->current();
+        if (field != nullptr && field->name().starts_with(kFieldPrefix)) {
+            if (field->isA("UIW_TABLE")) {
+                // The table takes its edited cell when it hears this.
+                ui::Event takeCell(ui::event::fieldExit);
+                takeCell.target = field;
+                if (ui::Application* app = ui::Application::current()) app->events().put(takeCell);
+            } else if (auto* edit = dynamic_cast<ui::EditField*>(field); edit != nullptr && edit->isEdited()) {
+                // Its controller stores the typed value now.
+                edit->commit();
+            }
+        }
+    }
+    // Queued behind the table's take, so the window sees the stored value.
+    postToMainWindow(ui::Event(program_event::DeferredCommand, commandId));
+}
+
+void MainWindow::radioReadDone(int parts) {
+    if (onCodePlugLoaded(*this, parts, messageText(kRadioSourceMessage)) == 1) {
+        showMessage(kReadTitle, kTransferDone, 0);
+        CodePlugImage* image = WorkingCopy.image();
+        if (image != nullptr && ((*image)[kUneditedOptionByte] & kUneditedOptionMask) != 0 &&
+            showMessage(kTitleMessage, kUneditedOptionQuestion, 1) != 0) {
+            (*image)[kUneditedOptionByte] &= static_cast<std::uint8_t>(~kUneditedOptionMask);
+            if (CodePlugPart* personality = WorkingCopy.personalityPart()) personality->refresh();
+        }
+    }
+    closeChildWindows();
+}
+
+void MainWindow::clearCodePlug() {
+    if (showMessage(kTitleMessage, kClearQuestion, 1) == 0) return;
+    WorkingCopy.clear();
+    modified = 0;
+    onCodePlugLoaded(*this, kLoadedNothing, "");
+}
+
+void MainWindow::newNetwork() {
+    TemplateLoadOnMainWindow hooks(*this);
+    newNetworkFromTemplate(hooks);
+}

@@ -1,0 +1,37 @@
+#include "shell/WindowFactory.h"
+
+#include "base/EditionData.h"
+#include "base/ProgramEvents.h"
+#include "shell/AboutWindow.h"
+
+namespace {
+
+std::unique_ptr<FormWindow> buildAboutWindow(MainWindow&, int) { return std::make_unique<StartupWindow>(); }
+
+constexpr WindowFactoryRow kWindowFactories[] = {
+    {CommandKind::Dialog, command_id::About, nullptr, &buildAboutWindow, WindowPlacement::OnScreen},
+};
+
+}  // namespace
+
+std::span<const WindowFactoryRow> windowFactories() { return kWindowFactories; }
+
+const WindowFactoryRow* findWindowFactory(std::span<const WindowFactoryRow> rows, const CommandEntry& entry,
+                                          int commandId) {
+    switch (entry.kind) {
+    case CommandKind::NetworkEdit:
+    case CommandKind::PersonalityEdit:
+    case CommandKind::Dialog:
+        break;
+    case CommandKind::Tuning:
+        if (!isDealerFamily(editionBlock.editionMode)) return nullptr;
+        break;
+    default:
+        return nullptr;
+    }
+    for (const WindowFactoryRow& row : rows) {
+        if (row.kind != entry.kind) continue;
+        if (row.commandId == 0 || row.commandId == commandId) return &row;
+    }
+    return nullptr;
+}
