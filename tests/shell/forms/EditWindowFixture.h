@@ -38,7 +38,7 @@ inline constexpr std::uint16_t kTestModel = 0x0520;
 inline constexpr const char* kEditWindowsSource = R"storage(
 UIW_WINDOW W_MAIN_RESTRICT
     text: "Heron"
-    size: 80 22
+    size: 120 40
 
 UI_MESSAGE_TABLE VRQ_MSG_TABLE
     26: "A field of this window cannot be edited by the program. The program ends."
@@ -100,7 +100,7 @@ UIW_WINDOW W_CONVENTIONAL_PERSONALITY
     size: 60 12
     UIW_TABLE WFI_CONVENTIONAL_PERSONALITIES
         at: 1 1
-        size: 40 6
+        size: 40 4
         function: callback
         UIW_TABLE_HEADER
             kind: column
