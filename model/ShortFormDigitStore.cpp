@@ -34,6 +34,10 @@ std::optional<std::vector<std::uint8_t>> ShortFormDigitStore::pack(std::string_v
 const std::uint8_t* ShortFormDigitStore::store() const { return image_.bytes + kFirstByte; }
 std::uint8_t* ShortFormDigitStore::store() { return image_.bytes + kFirstByte; }
 
+void ShortFormDigitStore::copyFrom(const ShortFormDigitStore& source) {
+    std::copy(source.store(), source.store() + kSize, store());
+}
+
 std::array<ShortFormDigitStore::StoredString, ShortFormDigitStore::kStrings> ShortFormDigitStore::readStrings()
     const {
     std::array<StoredString, kStrings> strings{};

@@ -64,6 +64,8 @@ public:
     // store unchanged) for a text that cannot be packed or when the strings
     // would not fit into the 113 bytes.
     bool replace(int index, std::string_view text);
+    // The seventeen strings of another store, as one unit: the 113 bytes.
+    void copyFrom(const ShortFormDigitStore& source);
 
 private:
     const std::uint8_t* store() const;

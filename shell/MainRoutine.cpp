@@ -23,6 +23,7 @@
 #include "shell/PasswordWindow.h"
 #include "shell/UiMessagePresenter.h"
 #include "shell/Version.h"
+#include "shell/forms/EditWindow.h"
 #include "ui/Application.h"
 #include "ui/storage/StorageFile.h"
 
@@ -248,6 +249,8 @@ int applicationMain(ui::Application& application) {
     attachProgramCodePlugParts();
     // Validation reports name each field by its caption and window.
     setReportedFieldLookup(&fieldTableReportedField);
+    // The data file's tables, scroll bars and field callbacks are the program's.
+    installFormClasses();
     ProgramDirectory = platform::programDirectory();
 
     ConfigRecord config;

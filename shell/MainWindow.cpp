@@ -28,11 +28,12 @@ std::optional<std::string> DataFileMessageTable::text(int number) const {
 
 MainWindow::MainWindow(std::string_view windowName, std::string_view languageCode, const ui::StorageFile* storage)
     : ui::Window(windowName, storage) {
-    CurrentMainWindow = this;
     // Until this window's table is read, messages show the fixed text.
     setMessageTable(nullptr);
     if (storageError()) {
         askMessage(10, 0);
+        // Used empty: still the program's main window.
+        CurrentMainWindow = this;
         return;
     }
     if (storage == nullptr) {
@@ -62,6 +63,9 @@ MainWindow::MainWindow(std::string_view windowName, std::string_view languageCod
     }
     setHotKey(255);
     windowMenuCount_ = 0;
+    // Published only once built: a construction that ends in a fatal error
+    // leaves no pointer to a window that never was.
+    CurrentMainWindow = this;
 }
 
 MainWindow::~MainWindow() {

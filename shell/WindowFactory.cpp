@@ -1,8 +1,8 @@
 #include "shell/WindowFactory.h"
 
-#include "shell/AboutWindow.h"
 #include "base/EditionData.h"
 #include "base/ProgramEvents.h"
+#include "shell/AboutWindow.h"
 
 namespace {
 

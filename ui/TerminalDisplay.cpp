@@ -117,6 +117,14 @@ constexpr Look kLooks[] = {
     {Attribute::status, {COLOR_BLACK, COLOR_CYAN, false}, {COLOR_BLACK, COLOR_CYAN, false}, A_REVERSE},
 };
 constexpr int kAttributeCount = static_cast<int>(std::size(kLooks));
+// The table is looked up by attribute number: one row per attribute, in order.
+constexpr bool looksInOrder() {
+    for (int a = 0; a < kAttributeCount; ++a) {
+        if (static_cast<int>(kLooks[a].attribute) != a) return false;
+    }
+    return kLooks[kAttributeCount - 1].attribute == Attribute::status;
+}
+static_assert(looksInOrder());
 constexpr int kSurfaceCount = 4;
 // The desktop shows what no window covers.
 constexpr Colours kDesktop{COLOR_WHITE, COLOR_BLACK, false};
@@ -170,8 +178,10 @@ attr_t lookOf(const Cell& cell) {
     auto attribute = static_cast<std::size_t>(cell.attribute);
     auto surface = static_cast<std::size_t>(cell.surface);
     attr_t look = attribute < kAttributeCount && surface < kSurfaceCount ? lookTable[surface][attribute] : A_NORMAL;
-    // A hot letter is underlined whatever it is drawn on.
-    if (cell.hot) look |= A_UNDERLINE | A_BOLD;
+    // A hot letter is underlined whatever it is drawn on; not made bold, which
+    // turns black to a dim grey on many terminals and would hide it in a
+    // highlighted entry.
+    if (cell.hot) look |= A_UNDERLINE;
     return look;
 }
 

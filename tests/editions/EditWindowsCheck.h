@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -20,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/CommandTable.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/FieldCodec.h"
 #include "model/FieldTable.h"
-#include "base/CommandTable.h"
 #include "tests/shell/ProgramFolder.h"
 #include "ui/CellGrid.h"
 #include "ui/HeadlessScreen.h"
@@ -316,6 +317,29 @@ inline void expectWindowFrame(const ui::ObjectDescription& window, bool hasTable
     EXPECT_EQ(findChild(window, "BTN_OK")->property("default"), "1") << "Enter commits the window";
 }
 
+// Alt and a hot letter reach one object of a window: no letter is marked
+// twice among its prompts, check boxes, radio buttons, groups and buttons.
+inline void collectHotLetters(const ui::ObjectDescription& parent, std::map<char, std::vector<std::string>>& marked) {
+    for (const ui::ObjectDescription& child : parent.children) {
+        if (child.className == "UIW_TABLE" || child.className == "UIW_COMBO_BOX") continue;
+        if (char letter = ui::hotLetter(child.text)) {
+            marked[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))].push_back(
+                ui::plainCaption(child.text));
+        }
+        if (child.className == "UIW_GROUP") collectHotLetters(child, marked);
+    }
+}
+
+inline void expectHotLettersUnique(const ui::ObjectDescription& window) {
+    std::map<char, std::vector<std::string>> marked;
+    collectHotLetters(window, marked);
+    for (const auto& [letter, captions] : marked) {
+        std::string all;
+        for (const std::string& caption : captions) all += " \"" + caption + "\"";
+        EXPECT_EQ(captions.size(), 1u) << "Alt+" << letter << " marks" << all;
+    }
+}
+
 // Every control of a window, checked against the field table.
 inline void expectWindowMatchesFieldTable(const char* windowName) {
     SCOPED_TRACE(windowName);
@@ -328,6 +352,7 @@ inline void expectWindowMatchesFieldTable(const char* windowName) {
     expectControlsNameTheirFields(*window, *window, tables);
     EXPECT_LE(tables, 1) << "an edit window binds one table";
     expectWindowFrame(*window, tables == 1 && !findChild(*window, "WFI_SHORTFORM_DIALLING"));
+    expectHotLettersUnique(*window);
 }
 
 // The field names a window shows: its controls and its table's cells.

@@ -152,7 +152,7 @@ TEST_P(MemoryFaultTest, FailsTheTransferWithItsCause) {
     int frames = 0;
     for (const LoggedFrame& f : radio.received) frames += f.opcode == c.fault.opcode;
     EXPECT_EQ(frames, c.frames);
-    EXPECT_TRUE(errorIs(c.category, c.code)) << errorRecord.category << "/" << errorRecord.code;
+    EXPECT_TRUE(errorIs(c.category, c.code)) << LastError.category << "/" << LastError.code;
     if (c.lastError >= 0) {
         EXPECT_EQ(link.hasError(), c.lastError);
     }
