@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-ErrorRecord errorRecord;
+#include "base/BaseState.h"
+
+ErrorRecord LastError;
 
 namespace {
 
@@ -93,9 +95,9 @@ void resetBusy() {
 bool isBusy() { return gBusyCount > 0; }
 
 void setError(int category, int code) {
-    errorRecord.category = static_cast<std::uint16_t>(category);
-    errorRecord.code = static_cast<std::uint16_t>(code);
-    errorRecord.setFlag = 1;
+    LastError.category = static_cast<std::uint16_t>(category);
+    LastError.code = static_cast<std::uint16_t>(code);
+    LastError.setFlag = 1;
 }
 
 int categoryMessage(int category) { return lookUp(kCategoryMap, category); }
@@ -103,8 +105,8 @@ int codeMessage(int code) { return lookUp(kCodeMap, code); }
 
 void reportError() {
     // The record holds u16 values; -1 is stored as 0xFFFF and looked up as -1.
-    int category = static_cast<std::int16_t>(errorRecord.category);
-    int code = static_cast<std::int16_t>(errorRecord.code);
+    int category = static_cast<std::int16_t>(LastError.category);
+    int code = static_cast<std::int16_t>(LastError.code);
     int title = categoryMessage(category);
     int text = codeMessage(code);
     resetBusy();
@@ -123,4 +125,9 @@ void fatalError(const char* module, int line) {
         if (gPresenter) gPresenter->showFatalWindow(info);
     }
     std::exit(-1);
+}
+
+void resetBaseState() {
+    LastError = ErrorRecord{};
+    gBusyCount = 0;
 }

@@ -57,7 +57,7 @@ struct ErrorRecord {
     std::uint16_t setFlag = 0;
 };
 // The single last-error record of the run.
-extern ErrorRecord errorRecord;
+extern ErrorRecord LastError;
 
 void setError(int category, int code);
 void reportError();

@@ -42,7 +42,7 @@ public:
     virtual void codePlugLoaded(int part, const std::string& sourceText) = 0;
 };
 
-// Command 20000: asks message 39, then loads "vrq.net" into target. A
+// command_id::NewNetwork: asks message 39, then loads "vrq.net" into target. A
 // missing template shows message 16; one that cannot be opened reports
 // (1, 1); one that is not a layout-3 network file reports (1, 6); with
 // unsaved changes message 4 is asked before loading; a failed read is

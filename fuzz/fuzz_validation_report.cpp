@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setReportedFieldLookup(&lookUp);
     for (int result = 0; result <= 10; ++result) {
         addError(TA, 1, -1, -1, &DependencyList);
-        moreItemsFollow = static_cast<std::uint16_t>(result & 1);
+        MoreItemsFollow = static_cast<std::uint16_t>(result & 1);
         reportValidation(result, TA);
     }
     setReportedFieldLookup(nullptr);

@@ -10,8 +10,8 @@
 #include "model/FieldId.h"
 #include "model/FieldTable.h"
 
-std::uint16_t moreItemsFollow = 0;
-std::uint16_t lastReportAnswer = kAnswerOk;
+std::uint16_t MoreItemsFollow = 0;
+std::uint16_t LastReportAnswer = kAnswerOk;
 
 void ErrorList::clear() {
     items_.clear();
@@ -133,7 +133,7 @@ bool showReportBox(const std::string& text, bool question) {
         affirmative = presenter->showBox("", text, question);
     }
     if (!question) affirmative = messageTable() != nullptr;
-    lastReportAnswer = affirmative ? kAnswerOk : kAnswerCancel;
+    LastReportAnswer = affirmative ? kAnswerOk : kAnswerCancel;
     return affirmative;
 }
 
@@ -180,8 +180,8 @@ std::string joinErrorItems(const ErrorList& list) {
 }
 
 int reportValidation(int result, std::uint16_t fieldId) {
-    bool more = moreItemsFollow != 0;
-    moreItemsFollow = 0;
+    bool more = MoreItemsFollow != 0;
+    MoreItemsFollow = 0;
     std::string moreText = more ? "\n" + messageText(kMessageMoreFollow) : std::string();
     int answer = 1;
 
@@ -256,21 +256,21 @@ void reportEachField(ErrorList& list) {
 void reportByCheck(ErrorList& list) {
     // The walk stops on a Cancel given during this walk, not on an answer
     // left over from an earlier report.
-    lastReportAnswer = kAnswerOk;
+    LastReportAnswer = kAnswerOk;
     // Indexes, not iterators: a re-run check may report into this very list.
     for (std::size_t i = 0; i < list.size(); ++i) {
         ErrorItem item = list.items()[i];
         ReportedField field = reportedField(item.fieldId);
         if (field.kind != 0 && field.workingCodec) {
-            moreItemsFollow = i + 1 < list.size() ? 1 : 0;
+            MoreItemsFollow = i + 1 < list.size() ? 1 : 0;
             if (item.row == -1)
                 field.workingCodec->isValid(1);
             else
                 field.workingCodec->isValidAt(item.row, item.column, 1);
         }
-        if (lastReportAnswer == kAnswerCancel) break;
+        if (LastReportAnswer == kAnswerCancel) break;
     }
-    moreItemsFollow = 0;
+    MoreItemsFollow = 0;
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ extern ErrorList DependencyList;
 
 // Set before each check that reportErrorList re-runs while more items follow;
 // read and cleared by the next reportValidation.
-extern std::uint16_t moreItemsFollow;
+extern std::uint16_t MoreItemsFollow;
 // The answer of the last box reportValidation showed: 32 OK, 0 Cancel.
-extern std::uint16_t lastReportAnswer;
+extern std::uint16_t LastReportAnswer;
 inline constexpr std::uint16_t kAnswerOk = 32;
 inline constexpr std::uint16_t kAnswerCancel = 0;
 

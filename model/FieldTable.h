@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/CommandValues.h"
 #include "model/FieldId.h"
 #include "model/LayoutVersion.h"
 
@@ -148,7 +149,7 @@ public:
     static constexpr std::uint16_t kStaticRecords = 231;  // 229 named, then two empty
     static constexpr std::uint16_t kMaxRuntimeRecords = kRuntimeFieldCount;
     // The window of the counters, whose captions take their group's text.
-    static constexpr std::uint16_t kCountersCommand = 20021;
+    static constexpr std::uint16_t kCountersCommand = command_id::Counters;
 
     // The named records from the built-in table, the rest empty; no codecs.
     FieldTable();

@@ -86,7 +86,7 @@ constexpr std::array<ModelRecord, kModelCount> ModelTable{{
     {"HT-367N-M39K-2", 0x0639, 0, 367'000'000, 395'000'000, 367'000'000, 395'000'000, 12500, 1, 4, 1, 1},
 }};
 
-std::size_t iterationPosition = 0;
+std::size_t gIterationPosition = 0;
 
 // Equal in the first n characters; a text that ends earlier must end at the
 // same place in both.
@@ -127,14 +127,14 @@ const ModelRecord& findModelByNumber(std::string_view text)
 
 void rewindModels()
 {
-    iterationPosition = 0;
+    gIterationPosition = 0;
 }
 
 const ModelRecord& nextModel()
 {
-    if (iterationPosition >= ModelTable.size())
+    if (gIterationPosition >= ModelTable.size())
         return DefaultModelRecord;
-    return ModelTable[iterationPosition++];
+    return ModelTable[gIterationPosition++];
 }
 
 std::optional<std::string> modelTemplatePath(std::uint16_t code)

@@ -1,6 +1,6 @@
 #pragma once
 // The about window W_STARTUP: the program's release, its date and the
-// edition's kit number. Shown at start-up and on command 20041; it does not
+// edition's kit number. Shown at start-up and on command_id::About; it does not
 // block and closes on its OK button.
 
 #include "shell/FormWindow.h"

@@ -3,16 +3,16 @@
 #include <initializer_list>
 #include <memory>
 
+#include "base/CommandTable.h"
+#include "base/Messages.h"
+#include "base/ProgramEvents.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/FieldCodec.h"
 #include "platform/SystemResources.h"
-#include "base/CommandTable.h"
 #include "shell/FormWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuState.h"
-#include "base/Messages.h"
-#include "base/ProgramEvents.h"
 #include "shell/WindowFactory.h"
 #include "ui/Application.h"
 
@@ -31,8 +31,10 @@ struct SignallingChoice {
 };
 
 constexpr SignallingChoice kSignallingChoices[] = {
-    {command_id::PersonalityBySignalling, 20055, 20057, 20056},
-    {command_id::AnnouncementGroupBySignalling, 20051, 20058, 20052},
+    {command_id::PersonalityBySignalling, command_id::Mpt1327Personality, command_id::HqldPersonality,
+     command_id::Mpt1343Personality},
+    {command_id::AnnouncementGroupBySignalling, command_id::AnnouncementGroupMpt1327,
+     command_id::AnnouncementGroupHqld, command_id::AnnouncementGroupMpt1343},
 };
 
 void reportNoResources() {

@@ -2,16 +2,16 @@
 
 #include <initializer_list>
 
+#include "base/EditionData.h"
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/CommonRecords.h"
 #include "model/ErrorList.h"
 #include "model/FieldCodec.h"
 #include "model/ModelTable.h"
-#include "base/EditionData.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuState.h"
-#include "base/Messages.h"
 
 namespace {
 

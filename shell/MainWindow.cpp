@@ -10,6 +10,13 @@
 #include "ui/Menus.h"
 #include "ui/storage/StorageFile.h"
 
+namespace {
+
+// Lines of the fatal errors this module reports.
+constexpr int kLanguageCodeLine = 699;  // a language code longer than two letters
+
+}  // namespace
+
 MainWindow* CurrentMainWindow = nullptr;
 std::string CurrentLanguage;
 
@@ -28,11 +35,12 @@ std::optional<std::string> DataFileMessageTable::text(int number) const {
 
 MainWindow::MainWindow(std::string_view windowName, std::string_view languageCode, const ui::StorageFile* storage)
     : ui::Window(windowName, storage) {
-    CurrentMainWindow = this;
     // Until this window's table is read, messages show the fixed text.
     setMessageTable(nullptr);
     if (storageError()) {
         askMessage(10, 0);
+        // Used empty: still the program's main window.
+        CurrentMainWindow = this;
         return;
     }
     if (storage == nullptr) {
@@ -53,7 +61,7 @@ MainWindow::MainWindow(std::string_view windowName, std::string_view languageCod
         }
     }
 
-    if (languageCode.size() > kLanguageCodeLength) fatalError("c_main", 699);
+    if (languageCode.size() > kLanguageCodeLength) fatalError("c_main", kLanguageCodeLine);
     CurrentLanguage = std::string(languageCode);
 
     if (isDealerFamily(editionBlock.editionMode)) {
@@ -62,6 +70,9 @@ MainWindow::MainWindow(std::string_view windowName, std::string_view languageCod
     }
     setHotKey(255);
     windowMenuCount_ = 0;
+    // Published only once built: a construction that ends in a fatal error
+    // leaves no pointer to a window that never was.
+    CurrentMainWindow = this;
 }
 
 MainWindow::~MainWindow() {

@@ -34,8 +34,8 @@ inline constexpr const char* kMessageTableName = "VRQ_MSG_TABLE";
 
 class MainWindow : public ui::Window {
 public:
-    // Builds windowName from storage (the default storage when null) and
-    // becomes the current main window. A window the data file cannot give
+    // Builds windowName from storage (the default storage when null) and,
+    // once built, becomes the current main window. A window the data file cannot give
     // shows message 10 and stays empty: no table, no displays, no menus.
     MainWindow(std::string_view windowName, std::string_view languageCode, const ui::StorageFile* storage = nullptr);
     ~MainWindow() override;

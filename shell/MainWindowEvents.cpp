@@ -4,19 +4,19 @@
 
 #include <string_view>
 
+#include "base/CommandTable.h"
+#include "base/Messages.h"
+#include "base/ProgramEvents.h"
 #include "files/Templates.h"
-#include "shell/MainWindowTemplateHooks.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugImage.h"
 #include "shell/CommandDispatch.h"
 #include "shell/FormWindow.h"
-#include "base/CommandTable.h"
 #include "shell/LoadedCodePlug.h"
 #include "shell/MainWindow.h"
+#include "shell/MainWindowTemplateHooks.h"
 #include "shell/MenuState.h"
-#include "base/Messages.h"
 #include "shell/PostedEvents.h"
-#include "base/ProgramEvents.h"
 #include "shell/SettingsChange.h"
 #include "shell/StorageCaptionSource.h"
 #include "ui/Application.h"
@@ -34,7 +34,7 @@ constexpr int kWriteTitle = 2;
 constexpr int kTransferDone = 25;
 constexpr int kRadioSourceMessage = 110;
 constexpr int kUneditedOptionQuestion = 142;
-constexpr int kShortformCommand = 20011;
+constexpr int kShortformCommand = command_id::ShortformDialling;
 // An option of the radio's personality that the program does not edit.
 constexpr std::uint16_t kUneditedOptionByte = 436;
 constexpr std::uint8_t kUneditedOptionMask = 0x40;

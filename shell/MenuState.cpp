@@ -2,22 +2,23 @@
 
 #include <string>
 
+#include "base/CommandTable.h"
+#include "base/CommandValues.h"
+#include "base/Messages.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/CodePlugTable.h"
 #include "model/FieldTable.h"
-#include "model/ModelTable.h"
-#include "base/CommandTable.h"
 #include "model/LayoutVersion.h"
+#include "model/ModelTable.h"
 #include "shell/MainWindow.h"
-#include "base/Messages.h"
 #include "ui/Menus.h"
 
 namespace {
 
 constexpr int kUnknownEditionLine = 1724;
-constexpr int kCallEnableCommand = 20009;
-constexpr int kFiveDigitLookupCommand = 20053;
+constexpr int kCallEnableCommand = command_id::CallEnable;
+constexpr int kFiveDigitLookupCommand = command_id::FiveDigitLookup;
 constexpr std::int32_t kHqldPlan = 3;
 constexpr std::int32_t kOtherPlan = 4;
 

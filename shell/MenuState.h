@@ -25,8 +25,8 @@ struct MenuFacts {
     std::uint32_t restrictionMask = 0;
     int layoutVersion = 6;
     std::int32_t diallingPlan = 0;  // NETWORK_DIALLING_PLAN
-    bool callEnableOpen = false;       // the window of command 20009 is open
-    bool fiveDigitLookupOpen = false;  // the window of command 20053 is open
+    bool callEnableOpen = false;       // the window of command_id::CallEnable is open
+    bool fiveDigitLookupOpen = false;  // the window of command_id::FiveDigitLookup is open
     bool interFleetCalls = false;      // INTER_FLEET_CALLS_ENABLED or INTER_FLEET_GRP_CALL_ENABLE set
     std::int32_t conventionalModeInhibit = 0;
     bool programDefault = false;    // what updateProgramDefaultItem answered

@@ -1,14 +1,15 @@
 #include "shell/SettingsChange.h"
 
+#include "base/EditionData.h"
+#include "base/Messages.h"
+#include "base/ProgramEvents.h"
 #include "radio/MemoryLink.h"
 #include "radio/SerialPort.h"
 #include "radio/ServiceLink.h"
 #include "shell/ConfigFile.h"
-#include "base/EditionData.h"
 #include "shell/MainRoutine.h"
-#include "base/Messages.h"
+#include "shell/MainWindow.h"
 #include "shell/PostedEvents.h"
-#include "base/ProgramEvents.h"
 #include "ui/Event.h"
 
 namespace {
@@ -64,7 +65,9 @@ void changeComPort(int index) {
 
 void changeLanguage(const std::string& code) {
     beginBusy();
+    // A language whose files are missing falls back to English: what is
+    // stored is the language in use, so the next start does not fall back again.
     if (switchLanguage(code.c_str()))
-        storeSetting([&code](ConfigRecord& config) { return setConfigLanguage(config, code); });
+        storeSetting([](ConfigRecord& config) { return setConfigLanguage(config, CurrentLanguage); });
     endBusy();
 }

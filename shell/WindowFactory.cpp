@@ -1,9 +1,9 @@
 #include "shell/WindowFactory.h"
 
-#include "shell/AboutWindow.h"
-#include "shell/forms/EditWindow.h"
 #include "base/EditionData.h"
 #include "base/ProgramEvents.h"
+#include "shell/AboutWindow.h"
+#include "shell/forms/EditWindow.h"
 
 namespace {
 
@@ -13,9 +13,9 @@ std::unique_ptr<FormWindow> buildEditWindow(MainWindow& main, int commandId) {
 }
 
 constexpr WindowFactoryRow kWindowFactories[] = {
-    {CommandKind::Dialog, command_id::About, nullptr, &buildAboutWindow, WindowPlacement::OnScreen},
     {CommandKind::NetworkEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::PersonalityEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
+    {CommandKind::Dialog, command_id::About, nullptr, &buildAboutWindow, WindowPlacement::OnScreen},
 };
 
 }  // namespace

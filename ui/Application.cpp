@@ -55,6 +55,8 @@ Application::Application(Display& display)
       grid_(display.columns(), display.rows()),
       previous_(currentApplication) {
     currentApplication = this;
+    // The bottom row is the status line's.
+    windows_.setReservedBottomRows(1);
     events_.setIdleHook([this] { redraw(); });
 }
 

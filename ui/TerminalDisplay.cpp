@@ -117,6 +117,14 @@ constexpr Look kLooks[] = {
     {Attribute::status, {COLOR_BLACK, COLOR_CYAN, false}, {COLOR_BLACK, COLOR_CYAN, false}, A_REVERSE},
 };
 constexpr int kAttributeCount = static_cast<int>(std::size(kLooks));
+// The table is looked up by attribute number: one row per attribute, in order.
+constexpr bool looksInOrder() {
+    for (int a = 0; a < kAttributeCount; ++a) {
+        if (static_cast<int>(kLooks[a].attribute) != a) return false;
+    }
+    return kLooks[kAttributeCount - 1].attribute == Attribute::status;
+}
+static_assert(looksInOrder());
 constexpr int kSurfaceCount = 4;
 // The desktop shows what no window covers.
 constexpr Colours kDesktop{COLOR_WHITE, COLOR_BLACK, false};

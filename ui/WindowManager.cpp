@@ -229,17 +229,17 @@ void WindowManager::sweepClosed() {
 }
 
 void WindowManager::centre(Window& window) const {
-    window.centreIn(display_.columns(), display_.rows());
+    window.centreIn(display_.columns(), std::max(display_.rows() - reservedRows_, 1));
     window.setKeepsCentred(true);
 }
 
 void WindowManager::draw(CellGrid& grid, bool busy) {
     grid.clear();
-    Rect screen{0, 0, grid.columns(), grid.rows()};
+    Rect screen{0, 0, grid.columns(), std::max(grid.rows() - reservedRows_, 1)};
     if (grid.columns() != drawnColumns_ || grid.rows() != drawnRows_) {
         if (drawnColumns_ != 0) {
             for (const auto& window : windows_) {
-                if (window->keepsCentred()) window->centreIn(grid.columns(), grid.rows());
+                if (window->keepsCentred()) window->centreIn(screen.width, screen.height);
             }
         }
         drawnColumns_ = grid.columns();

@@ -57,6 +57,9 @@ public:
     // Places window in the middle of the screen, and keeps it there when
     // the screen changes size.
     void centre(Window& window) const;
+    // Rows at the bottom of the screen that windows leave free (the status
+    // line): maximised windows end above them, centring leaves them out.
+    void setReservedBottomRows(int rows) { reservedRows_ = rows; }
     // Draws every window, back to front, then an open drop-down menu, then
     // the busy marker. A change of the grid's size centres again the windows
     // that were centred.
@@ -81,6 +84,7 @@ private:
     int exitCommand_ = 0;
     int drawnColumns_ = 0;
     int drawnRows_ = 0;
+    int reservedRows_ = 0;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/CommandTable.h"
+#include "base/CommandValues.h"
 #include "base/EditionData.h"
 
 namespace {
@@ -25,21 +26,21 @@ constinit const EditionBlock editionBlock = {
 
 CommandTable& commandTable() {
     static CommandEntry records[] = {
-        {K::Dialog, 20005, "W_PRINT_START"},
-        {K::Dialog, 20034, "W_CONFIGURE_NETWORK"},
-        {K::Dialog, 20037, "W_FIND_FIELD"},
-        {K::Dialog, 20041, "W_STARTUP"},
-        {K::Dialog, 20001, "W_FILE_OPEN"},
-        {K::Dialog, 20002, "W_FILE_SAVE"},
-        {K::NetworkEdit, 20014, "W_MPT_NETWORK_SPECIFIC"},
-        {K::NetworkEdit, 20015, "W_HUNT_OPTIONS"},
-        {K::NetworkEdit, 20016, "W_RADIO_FLAGS"},
-        {K::NetworkEdit, 20017, "W_PREFERENTIAL_NDD_DATA"},
-        {K::NetworkEdit, 20018, "W_ACCESS_AUTHORISATION"},
-        {K::NetworkEdit, 20019, "W_CONTROL_CHANNEL_LIST"},
-        {K::NetworkEdit, 20020, "W_CHANNEL_FREQUENCY_PLAN"},
-        {K::NetworkEdit, 20021, "W_COUNTERS"},
-        {K::NetworkEdit, 20022, "W_TIMERS"},
+        {K::Dialog, command_id::Print, "W_PRINT_START"},
+        {K::Dialog, command_id::Configure, "W_CONFIGURE_NETWORK"},
+        {K::Dialog, command_id::FindField, "W_FIND_FIELD"},
+        {K::Dialog, command_id::About, "W_STARTUP"},
+        {K::Dialog, command_id::OpenFile, "W_FILE_OPEN"},
+        {K::Dialog, command_id::SaveAs, "W_FILE_SAVE"},
+        {K::NetworkEdit, command_id::MptNetworkSpecific, "W_MPT_NETWORK_SPECIFIC"},
+        {K::NetworkEdit, command_id::HuntOptions, "W_HUNT_OPTIONS"},
+        {K::NetworkEdit, command_id::RadioFlags, "W_RADIO_FLAGS"},
+        {K::NetworkEdit, command_id::PreferentialNdd, "W_PREFERENTIAL_NDD_DATA"},
+        {K::NetworkEdit, command_id::AccessAuthorisation, "W_ACCESS_AUTHORISATION"},
+        {K::NetworkEdit, command_id::ControlChannelList, "W_CONTROL_CHANNEL_LIST"},
+        {K::NetworkEdit, command_id::ChannelFrequencyPlan, "W_CHANNEL_FREQUENCY_PLAN"},
+        {K::NetworkEdit, command_id::Counters, "W_COUNTERS"},
+        {K::NetworkEdit, command_id::Timers, "W_TIMERS"},
         {K::NamedOnly, 0, "W_DATA_WINDOW"},
         {K::NamedOnly, 0, "W_PRINT_MOBILE"},
         {K::NamedOnly, 0, "W_PRINT_PORTABLE"},

@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
+#include "base/ProgramEvents.h"
 #include "platform/SingleInstanceGuard.h"
 #include "shell/ClosingNotes.h"
 #include "shell/MainRoutine.h"
-#include "base/ProgramEvents.h"
 #include "ui/Application.h"
 #include "ui/TerminalDisplay.h"
 

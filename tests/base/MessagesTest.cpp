@@ -25,7 +25,7 @@ TEST_P(ReportErrorTest, JoinsCategoryAndCodeMessagesInOneBox) {
     EXPECT_EQ(presenter.boxes[0].title, GetParam().title);
     EXPECT_EQ(presenter.boxes[0].text, GetParam().text);
     EXPECT_FALSE(presenter.boxes[0].question);
-    EXPECT_EQ(errorRecord.setFlag, 1);
+    EXPECT_EQ(LastError.setFlag, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, ReportErrorTest,

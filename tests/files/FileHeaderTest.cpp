@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "base/BaseState.h"
 #include "base/Messages.h"
 #include "files/FileFormat.h"
 #include "files/FileStream.h"
@@ -26,7 +27,7 @@ FileHeader soundHeader(std::uint16_t type) {
 
 class FileHeaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { errorRecord = {}; }
+    void SetUp() override { resetBaseState(); }
 };
 
 TEST_F(FileHeaderTest, ChecksumIsTheByteSumMinus55) {
@@ -42,13 +43,13 @@ TEST_F(FileHeaderTest, ChecksumIsTheByteSumMinus55) {
 TEST_F(FileHeaderTest, SoundHeaderPassesWhateverItsUnexaminedFieldsHold) {
     FileHeader h = soundHeader(kFileTypePersonality);
     EXPECT_EQ(checkHeader(h, kFileTypePersonality), 1);
-    EXPECT_EQ(errorRecord.setFlag, 0);
+    EXPECT_EQ(LastError.setFlag, 0);
 }
 
 TEST_F(FileHeaderTest, OtherTypeIsRefusedWithoutAnError) {
     FileHeader h = soundHeader(kFileTypePersonality);
     EXPECT_EQ(checkHeader(h, kFileTypeNetwork), 0);
-    EXPECT_EQ(errorRecord.setFlag, 0);
+    EXPECT_EQ(LastError.setFlag, 0);
 }
 
 TEST_F(FileHeaderTest, DamagedHeadersAreRefusedAsDamagedFiles) {
@@ -64,13 +65,13 @@ TEST_F(FileHeaderTest, DamagedHeadersAreRefusedAsDamagedFiles) {
         {"check byte itself", 219, false},
     };
     for (const Case& c : cases) {
-        errorRecord = {};
+        resetBaseState();
         FileHeader h = soundHeader(kFileTypeNetwork);
         h[c.at] ^= 0x01;
         if (c.recomputeCheck) h[219] = headerChecksum(h);
         EXPECT_EQ(checkHeader(h, kFileTypeNetwork), 0) << c.what;
-        EXPECT_EQ(errorRecord.category, 6) << c.what;
-        EXPECT_EQ(errorRecord.code, 34) << c.what;
+        EXPECT_EQ(LastError.category, 6) << c.what;
+        EXPECT_EQ(LastError.code, 34) << c.what;
     }
 }
 
@@ -79,15 +80,15 @@ TEST_F(FileHeaderTest, CheckByteIsTestedBeforeTheType) {
     FileHeader h = soundHeader(kFileTypePersonality);
     h[219] ^= 0xFF;
     EXPECT_EQ(checkHeader(h, kFileTypeNetwork), 0);
-    EXPECT_EQ(errorRecord.code, 34);
+    EXPECT_EQ(LastError.code, 34);
 }
 
 TEST_F(FileHeaderTest, ZerosWithTheirCheckByteFailOnTheSignature) {
     FileHeader h{};
     h[219] = 0xAB;
     EXPECT_EQ(checkHeader(h, kFileTypeNetwork), 0);
-    EXPECT_EQ(errorRecord.category, 6);
-    EXPECT_EQ(errorRecord.code, 34);
+    EXPECT_EQ(LastError.category, 6);
+    EXPECT_EQ(LastError.code, 34);
 }
 
 TEST_F(FileHeaderTest, BuiltHeaderHoldsEveryField) {
@@ -195,8 +196,8 @@ TEST_F(ReadDescription, AShortFileFailsAndLeavesTheTextAlone) {
     FileFormat format(stream);
     std::string description = "unchanged";
     EXPECT_EQ(format.readDescription(stream, description), 1);
-    EXPECT_EQ(errorRecord.category, 1);
-    EXPECT_EQ(errorRecord.code, 3);
+    EXPECT_EQ(LastError.category, 1);
+    EXPECT_EQ(LastError.code, 3);
     EXPECT_EQ(description, "unchanged");
 }
 
@@ -205,8 +206,8 @@ TEST_F(ReadDescription, ASeekFailureIsPassedOn) {
     FileFormat format(stream);
     std::string description = "unchanged";
     EXPECT_EQ(format.readDescription(stream, description), 1);
-    EXPECT_EQ(errorRecord.category, 1);
-    EXPECT_EQ(errorRecord.code, 7);
+    EXPECT_EQ(LastError.category, 1);
+    EXPECT_EQ(LastError.code, 7);
     EXPECT_EQ(description, "unchanged");
 }
 

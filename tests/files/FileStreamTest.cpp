@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "base/BaseState.h"
 #include "base/Messages.h"
 #include "tests/platform/TemporaryDirectory.h"
 
@@ -20,11 +21,11 @@ struct Recorded {
     bool operator==(const Recorded&) const = default;
 };
 
-Recorded lastError() { return {errorRecord.category, errorRecord.code}; }
+Recorded lastError() { return {LastError.category, LastError.code}; }
 
 class FileStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override { errorRecord = {}; }
+    void SetUp() override { resetBaseState(); }
     TemporaryDirectory dir;
     std::filesystem::path file = dir / "radio.per";
 
@@ -39,7 +40,7 @@ TEST_F(FileStreamTest, ReadsExactCountsAndAShortReadIsNoFileError) {
     EXPECT_EQ(stream.read(buffer, 60), 0);
     EXPECT_EQ(stream.read(buffer, 9), 0);
     EXPECT_EQ(stream.hasError(), 0);
-    EXPECT_EQ(errorRecord.setFlag, 0);
+    EXPECT_EQ(LastError.setFlag, 0);
 
     EXPECT_EQ(stream.seek(0), 0);
     EXPECT_EQ(stream.read(buffer, 1265), 1);
@@ -66,7 +67,7 @@ TEST_F(FileStreamTest, EveryByteValueSurvivesUntranslated) {
 TEST_F(FileStreamTest, NoFileFailsEveryOperationWithItsOwnCode) {
     for (bool forWriting : {false, true}) {
         SCOPED_TRACE(forWriting ? "writing" : "reading");
-        errorRecord = {};
+        resetBaseState();
         FileStream stream(dir / "no-such-dir" / "radio.per", forWriting);
         EXPECT_EQ(lastError(), (Recorded{1, 1}));
         EXPECT_EQ(stream.hasError(), 1);
@@ -87,7 +88,7 @@ TEST_F(FileStreamTest, NoFileFailsEveryOperationWithItsOwnCode) {
 
 TEST_F(FileStreamTest, MissingFileOrDirectoryCannotBeOpenedForReading) {
     for (const std::filesystem::path& path : {dir / "missing.per", dir.path()}) {
-        errorRecord = {};
+        resetBaseState();
         FileStream stream(path, false);
         EXPECT_EQ(stream.hasError(), 1) << path;
         EXPECT_EQ(lastError(), (Recorded{1, 1})) << path;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/BaseState.h"
 #include "base/Messages.h"
 #include "files/FormatHandler.h"
 #include "files/MemoryStream.h"
@@ -45,10 +46,10 @@ inline constexpr LayoutFacts kFacts[] = {
 
 inline const LayoutFacts& factsOf(NL layout) { return kFacts[static_cast<int>(layout)]; }
 
-inline void clearErrorRecord() { errorRecord = ErrorRecord{}; }
+inline void clearErrorRecord() { resetBaseState(); }
 
 inline bool errorIs(int category, int code) {
-    return errorRecord.setFlag && errorRecord.category == category && errorRecord.code == code;
+    return LastError.setFlag && LastError.category == category && LastError.code == code;
 }
 
 // XOR with the layout's key as the test knows it.

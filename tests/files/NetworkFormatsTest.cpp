@@ -123,7 +123,7 @@ TEST_P(NetworkFileTest, NoFileOfTheLayoutCanPassTheQlnProbe) {
     MemoryStream stream(writeNetworkFile(plug.plug, layout, "not QLN"));
     clearErrorRecord();
     EXPECT_EQ(QlnNetworkFormat::probe(stream), 0);
-    EXPECT_FALSE(errorRecord.setFlag);
+    EXPECT_FALSE(LastError.setFlag);
 }
 
 TEST_P(NetworkFileTest, ScramblingTwiceGivesTheBlockBack) {

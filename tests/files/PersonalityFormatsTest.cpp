@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/BaseState.h"
 #include "base/Messages.h"
 #include "files/FileStream.h"
 #include "files/MemoryStream.h"
@@ -33,10 +34,10 @@ std::string layoutName(L layout) {
 
 std::size_t index(L layout) { return static_cast<std::size_t>(layout); }
 
-void clearErrorRecord() { errorRecord = ErrorRecord{}; }
+void clearErrorRecord() { resetBaseState(); }
 
 bool errorIs(int category, int code) {
-    return errorRecord.setFlag && errorRecord.category == category && errorRecord.code == code;
+    return LastError.setFlag && LastError.category == category && LastError.code == code;
 }
 
 // Model code, CP_VERSION_MAJOR and minor version that give each layout.
@@ -48,7 +49,7 @@ constexpr VersionValues kVersionOf[] = {
 };
 
 // A value placed by hand at its offset in each layout, and the image bits
-// the Part gives for it.
+// that layout gives it.
 struct HandPlacedValue {
     const char* name;
     std::int32_t value;
@@ -433,7 +434,7 @@ TEST(PersonalityFileProbe, NetworkHeaderIsRefusedWithoutAnError) {
     clearErrorRecord();
     MemoryStream stream(block);
     EXPECT_EQ(PersonalityFormat5::probe(stream), 0);
-    EXPECT_FALSE(errorRecord.setFlag);
+    EXPECT_FALSE(LastError.setFlag);
 }
 
 TEST(PersonalityFileRouting, BlockSayingFourWithTheLayout5RepetitionIsLayout5) {
@@ -547,7 +548,7 @@ TEST(PersonalityFileWrite, SavingOverAFileReplacesItOnlyWhenWhole) {
         FileStream stream(dir / "missing" / "radio.per", true);
         PersonalityFormat2 handler(stream);
         EXPECT_NE(PersonalityFormat2::write(plug.plug, "lost", handler), 0);
-        EXPECT_EQ(errorRecord.category, 1);
+        EXPECT_EQ(LastError.category, 1);
     }
     std::filesystem::remove_all(dir);
 }

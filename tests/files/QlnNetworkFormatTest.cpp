@@ -210,7 +210,7 @@ TEST_F(QlnFileTest, BadFilesAreRefusedAndTheCodePlugStaysAsItWas) {
         clearErrorRecord();
         MemoryStream probeStream(file);
         EXPECT_EQ(QlnNetworkFormat::probe(probeStream), c.probeAccepts ? 1 : 0) << c.what;
-        EXPECT_FALSE(errorRecord.setFlag) << c.what;
+        EXPECT_FALSE(LastError.setFlag) << c.what;
         MemoryStream stream(file);
         QlnNetworkFormat format(stream);
         EXPECT_EQ(format.read(plug.plug), 1) << c.what;

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "base/CommandTable.h"
+#include "base/CommandValues.h"
 #include "model/CodePlug.h"
 #include "model/FieldCodec.h"
 #include "model/FieldTable.h"
+#include "model/ModelState.h"
 #include "tests/support/RecordingPresenter.h"
 
 namespace {
@@ -21,7 +23,7 @@ ReportedField lookUpField(std::uint16_t id) {
 }
 
 // A command of the dealer edition's table whose title the tests set.
-constexpr std::uint16_t kConfigureCommand = 20034;
+constexpr std::uint16_t kConfigureCommand = command_id::Configure;
 
 class ErrorListTest : public ::testing::Test {
 protected:
@@ -29,15 +31,12 @@ protected:
         gFields.clear();
         setReportedFieldLookup(&lookUpField);
         commandTable().findCommandById(kConfigureCommand).windowTitle = "Setup";
-        DependencyList.clear();
-        moreItemsFollow = 0;
-        lastReportAnswer = kAnswerOk;
+        resetModelState();
     }
     void TearDown() override {
         setReportedFieldLookup(nullptr);
         commandTable().findCommandById(kConfigureCommand).windowTitle.clear();
-        DependencyList.clear();
-        moreItemsFollow = 0;
+        resetModelState();
     }
     void field(std::uint16_t id, const char* caption, std::uint16_t kind = 1,
                std::uint16_t command = kConfigureCommand, FieldCodec* codec = nullptr) {
@@ -155,7 +154,7 @@ TEST_F(ErrorListTest, ConflictNamesTheFieldsConcerned) {
     reportValidation(ResultConflict, TA);
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(presenter.boxes[0].text, "Timer A conflicts:\n\n\nSetup - Timer B\nSetup - Network type\n|");
-    EXPECT_EQ(lastReportAnswer, kAnswerOk);
+    EXPECT_EQ(LastReportAnswer, kAnswerOk);
     EXPECT_TRUE(DependencyList.empty());
 }
 
@@ -163,19 +162,19 @@ TEST_F(ErrorListTest, MoreItemsAddTheQuestionOnce) {
     field(TA, "Timer A");
     table.texts[27] = "Bad %s.";
     table.texts[121] = "Go on?";
-    moreItemsFollow = 1;
+    MoreItemsFollow = 1;
     presenter.answer(false);
     reportValidation(ResultInvalid, TA);
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(presenter.boxes[0].text, "Bad Timer A.\nGo on?");
     EXPECT_TRUE(presenter.boxes[0].question);
-    EXPECT_EQ(lastReportAnswer, kAnswerCancel);
-    EXPECT_EQ(moreItemsFollow, 0);
+    EXPECT_EQ(LastReportAnswer, kAnswerCancel);
+    EXPECT_EQ(MoreItemsFollow, 0);
     // The next report is a plain box again.
     reportValidation(ResultInvalid, TA);
     EXPECT_EQ(presenter.boxes[1].text, "Bad Timer A.");
     EXPECT_FALSE(presenter.boxes[1].question);
-    EXPECT_EQ(lastReportAnswer, kAnswerOk);
+    EXPECT_EQ(LastReportAnswer, kAnswerOk);
 }
 
 TEST_F(ErrorListTest, ResetQuestionAnswersWithTheUsersChoice) {
@@ -188,7 +187,7 @@ TEST_F(ErrorListTest, ResetQuestionAnswersWithTheUsersChoice) {
         ASSERT_EQ(presenter.boxes.size(), 1u);
         EXPECT_TRUE(presenter.boxes[0].question);
         EXPECT_EQ(presenter.boxes[0].text, "message 32\n\nSetup - Timer B\n\nmessage 33\n");
-        EXPECT_EQ(lastReportAnswer, affirmative ? kAnswerOk : kAnswerCancel);
+        EXPECT_EQ(LastReportAnswer, affirmative ? kAnswerOk : kAnswerCancel);
         EXPECT_TRUE(DependencyList.empty());
     }
 }
@@ -196,7 +195,7 @@ TEST_F(ErrorListTest, ResetQuestionAnswersWithTheUsersChoice) {
 TEST_F(ErrorListTest, InvalidWithListShowsTheFields) {
     field(TB, "Timer B");
     addError(TB, 1, -1, -1, &DependencyList);
-    moreItemsFollow = 1;
+    MoreItemsFollow = 1;
     reportValidation(ResultInvalidWithList, TA);
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(presenter.boxes[0].text, "message 34\n\nSetup - Timer B\n\nmessage 121");
@@ -211,7 +210,7 @@ TEST_F(ErrorListTest, MessageTextsAreNeverFormatsForOtherTexts) {
     table.texts[27] = "Bad %s %d %n %x %-6s| %.3s %%.";
     table.texts[31] = "%s%s%s%s%s%s%s%s";
     table.texts[121] = "%s%n%d";
-    moreItemsFollow = 1;
+    MoreItemsFollow = 1;
     reportValidation(ResultInvalid, TA);
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(presenter.boxes[0].text, "Bad 50%s %d %n %d %n %x       |  %.\n%s%n%d");
@@ -301,7 +300,7 @@ TEST_F(ReportByCheckTest, EveryFailingCheckShowsItsOwnMessage) {
     EXPECT_EQ(presenter.boxes[1].text, "Bad Timer B.\nGo on?");
     EXPECT_EQ(presenter.boxes[2].text, "Bad Timer C.");
     EXPECT_FALSE(presenter.boxes[2].question);
-    EXPECT_EQ(moreItemsFollow, 0);
+    EXPECT_EQ(MoreItemsFollow, 0);
     EXPECT_TRUE(list.empty());
 }
 
@@ -322,7 +321,7 @@ TEST_F(ReportByCheckTest, CancelStopsTheWalk) {
 }
 
 TEST_F(ReportByCheckTest, AnEarlierCancelDoesNotStopANewWalk) {
-    lastReportAnswer = kAnswerCancel;
+    LastReportAnswer = kAnswerCancel;
     plug.image()->bytes[30] = 2;  // the first item passes and shows nothing
     fill({TA, TB});
     reportErrorList(kReportByCheck, &list);

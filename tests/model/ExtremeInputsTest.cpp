@@ -14,6 +14,7 @@
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/CodePlugTable.h"
+#include "model/DescribedRecord.h"
 #include "model/ErrorList.h"
 #include "model/FieldId.h"
 #include "tests/support/RecordingPresenter.h"
@@ -87,7 +88,8 @@ protected:
     ~ExtremeInputs() override { DependencyList.clear(); }
 
     // Every operation that takes a value, with every extreme, and what the
-    // codec then shows and checks.
+    // codec then shows and checks (with report, so that the boxes that name
+    // values are built too).
     void exercise(FieldCodec& codec) {
         const auto* table = dynamic_cast<CodePlugTable*>(&codec);
         for (std::int32_t value : kExtremes) {
@@ -99,7 +101,7 @@ protected:
                         codec.checkValueAt(value, row, column, 0);
                         codec.setValueAt(value, row, column);
                         codec.getValueAt(shown, row, column);
-                        codec.checkValueAt(shown, row, column, 0);
+                        codec.checkValueAt(shown, row, column, 1);
                         codec.isValidAt(row, column, 0);
                         codec.getLimitsAt(row, column, low, high, step, 0);
                     }
@@ -110,8 +112,8 @@ protected:
                 codec.checkPair(value, 0, 0);
                 codec.setValue(value);
                 codec.getValue(shown);
-                codec.checkValue(shown, 0);
-                codec.isValid(0);
+                codec.checkValue(shown, 1);
+                codec.isValid(1);
                 codec.getLimits(low, high, step, 0);
             }
             codec.encode();
@@ -120,8 +122,7 @@ protected:
         codec.setDefault();
     }
 
-    template <typename Record>
-    void exerciseMembers(Record& record) {
+    void exerciseMembers(DescribedRecord& record) {
         for (std::size_t i = 0; i < record.memberCount(); ++i) exercise(record.member(i));
     }
 

@@ -145,13 +145,13 @@ TEST_F(NumberingPlansTest, AConflictOfTheOrderRulesIsShownOnceWithTheWalksMoreFl
     };
     for (const Case& c : cases) {
         // A walk over an error list announces that more fields follow.
-        moreItemsFollow = 1;
+        MoreItemsFollow = 1;
         EXPECT_EQ(check(c.field, c.value), ResultConflict) << fieldName(c.field);
         ASSERT_EQ(presenter.boxes.size(), 1u) << fieldName(c.field);
         EXPECT_TRUE(presenter.boxes.back().question) << fieldName(c.field);
         EXPECT_TRUE(blamed(c.named)) << fieldName(c.field);
     }
-    moreItemsFollow = 0;
+    MoreItemsFollow = 0;
 }
 
 TEST_F(NumberingPlansTest, ThreeDigitGroupNumbersAreStoredMinus900) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/BaseState.h"
 #include "tests/radio/RadioLinkFixture.h"
 #include "tests/radio/emulator/EmulatorFrame.h"
 
@@ -94,7 +95,7 @@ TEST_F(FrameLayerTest, SendWithoutPortIsLinkErrorNine) {
     EXPECT_TRUE(errorIs(5, 26));
     EXPECT_EQ(unattached.takeLastError(), kLinkNoPort);
     std::uint8_t op = 0;
-    errorRecord = ErrorRecord{};
+    resetBaseState();
     EXPECT_EQ(unattached.receive(op, nullptr, nullptr, 10), kLinkNoPort);
     EXPECT_TRUE(errorIs(5, 26));
 }
@@ -130,8 +131,8 @@ TEST_P(ReceiveTest, ParsesAndChecks) {
     std::uint16_t length = 0xFFFF;
     EXPECT_EQ(link.receive(opcode, buffer, &length, 200), c.result);
     EXPECT_EQ(link.lastError(), c.result);
-    if (c.errorCode) EXPECT_TRUE(errorIs(5, c.errorCode)) << errorRecord.code;
-    else EXPECT_EQ(errorRecord.setFlag, 0);
+    if (c.errorCode) EXPECT_TRUE(errorIs(5, c.errorCode)) << LastError.code;
+    else EXPECT_EQ(LastError.setFlag, 0);
     if (c.result == kLinkOk) {
         EXPECT_EQ(opcode, c.opcode);
         EXPECT_EQ(Bytes(buffer, buffer + length), c.data);
@@ -197,7 +198,7 @@ TEST_F(FrameLayerTest, ByteGapBoundaryIs121Milliseconds) {
     for (int gap : {119, 125}) {
         radio.clearFaults();
         radio.addFault({FaultKind::replyGap, 0x13, 0, 1, gap});
-        errorRecord = ErrorRecord{};
+        resetBaseState();
         link.send(0x13, nullptr, 0);
         std::uint8_t op = 0;
         std::uint8_t buffer[kFrameLimit];

@@ -152,7 +152,7 @@ TEST_P(MemoryFaultTest, FailsTheTransferWithItsCause) {
     int frames = 0;
     for (const LoggedFrame& f : radio.received) frames += f.opcode == c.fault.opcode;
     EXPECT_EQ(frames, c.frames);
-    EXPECT_TRUE(errorIs(c.category, c.code)) << errorRecord.category << "/" << errorRecord.code;
+    EXPECT_TRUE(errorIs(c.category, c.code)) << LastError.category << "/" << LastError.code;
     if (c.lastError >= 0) {
         EXPECT_EQ(link.hasError(), c.lastError);
     }
@@ -280,7 +280,7 @@ TEST_P(LayoutTest, ReadsTheImageAndWritesEachPart) {
         std::uint32_t offset;
         std::uint16_t length;
     };
-    // Parts 1..5 as each layout lays them out.
+    // TransferAll..TransferTrailer as each layout lays them out.
     const Region current[] = {{6, 960}, {147, 253}, {400, 554}, {147, 807}, {954, 12}};
     const Region early[] = {{6, 876}, {147, 253}, {400, 470}, {147, 723}, {870, 12}};
     const Region family4[] = {{6, 860}, {147, 246}, {393, 465}, {147, 711}, {858, 8}};

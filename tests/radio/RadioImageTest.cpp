@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/BaseState.h"
 #include "files/FormatHandler.h"
 #include "model/CodePlug.h"
 #include "model/CommonPart.h"
@@ -60,7 +61,7 @@ protected:
 struct LayoutCase {
     std::uint16_t model;
     int major;
-    // Offset and length of parts 1..5 in the radio.
+    // Offset and length of TransferAll..TransferTrailer in the radio.
     std::uint16_t offset[5];
     std::uint16_t length[5];
 };
@@ -73,7 +74,7 @@ TEST_P(RadioImageLayoutTest, ReadsTheWholeImageAndConvertsIt) {
     Bytes local = emulatorSampleImage(c.model, c.major, 5);
     local[965] ^= 0x5A;  // a trailer check byte that the copy must recompute
     setImage(WorkingCopy, local);
-    ASSERT_EQ(readRadioImage(handler, TransferAll), 0) << errorRecord.category << "/" << errorRecord.code;
+    ASSERT_EQ(readRadioImage(handler, TransferAll), 0) << LastError.category << "/" << LastError.code;
     EXPECT_EQ(imageOf(DocumentCopy), image);
     // The working copy gets the parts' stored bits; the network part keeps
     // its own unnamed bits of bytes 207 and 208, and so its own checksum.
@@ -146,7 +147,7 @@ TEST_F(RadioImageTest, ChecksOnlyWhatThePartNeedsButInOrder) {
     EXPECT_TRUE(errorIs(9, 32)) << "the network checksum counts for the personality read too";
     radio.memory[kEmulatorImageAddress + 399] ^= 0x01;
     radio.memory[kEmulatorImageAddress + 146] ^= 0x01;
-    errorRecord = ErrorRecord{};
+    resetBaseState();
     EXPECT_EQ(readRadioImage(handler, TransferNetwork), 0) << "the common part is not looked at";
     EXPECT_EQ(readRadioImage(handler, TransferAll), 1);
     EXPECT_TRUE(errorIs(9, 31));
@@ -157,7 +158,7 @@ TEST_F(RadioImageTest, AnImageWithABadHeaderIsNotConverted) {
     radio.memory[kEmulatorImageAddress + 19] ^= 0x01;
     EXPECT_EQ(readRadioImage(handler, TransferAll), 1);
     EXPECT_TRUE(errorIs(9, 31));
-    // Part 2 checks only the network checksum, where the current layout has it.
+    // TransferNetwork checks only the network checksum, where the current layout has it.
     EXPECT_EQ(readRadioImage(handler, TransferNetwork), 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/BaseState.h"
 #include "base/Messages.h"
 #include "tests/radio/emulator/RadioEmulator.h"
 #include "tests/radio/emulator/VirtualRadioLine.h"
@@ -12,12 +13,12 @@
 
 class RadioLinkFixture : public ::testing::Test {
 protected:
-    RadioLinkFixture() { errorRecord = ErrorRecord{}; }
+    RadioLinkFixture() { resetBaseState(); }
 
     // The frames the workstation sent, without echo or answer.
     const std::vector<LoggedFrame>& sentFrames() const { return radio.received; }
     bool errorIs(int category, int code) const {
-        return errorRecord.setFlag == 1 && errorRecord.category == category && errorRecord.code == code;
+        return LastError.setFlag == 1 && LastError.category == category && LastError.code == code;
     }
     std::uint32_t now() { return clock.now(); }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/BaseState.h"
 #include "base/Messages.h"
 #include "files/FormatHandler.h"
 #include "model/CodePlug.h"
@@ -142,7 +143,7 @@ TEST(SerialPort, AnUnknownIndexOrSpeedDoesNotOpen) {
 class PtyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        errorRecord = ErrorRecord{};
+        resetBaseState();
         ASSERT_TRUE(server.open());
         com1.emplace("HERON_COM1", server.devicePath());
     }
@@ -249,7 +250,7 @@ TEST_F(PtyTest, ReadsWritesAndReadsBackTheCodePlugOfAnOlderRadio) {
     MemoryLink memory;
     ASSERT_EQ(memory.attachPort(&port), 0);
     FormatHandler handler(memory);
-    ASSERT_EQ(readRadioImage(handler, TransferAll), 0) << errorRecord.category << "/" << errorRecord.code;
+    ASSERT_EQ(readRadioImage(handler, TransferAll), 0) << LastError.category << "/" << LastError.code;
     EXPECT_EQ(Bytes(DocumentCopy.image()->bytes, DocumentCopy.image()->bytes + kImageSize), image);
 
     (*WorkingCopy.image())[420] ^= 0x5A;   // an own number changed in the personality part
@@ -258,7 +259,7 @@ TEST_F(PtyTest, ReadsWritesAndReadsBackTheCodePlugOfAnOlderRadio) {
     ServiceLink service;
     service.attachPort(&port);
     ASSERT_EQ(service.resetRadio(), 1);
-    ASSERT_EQ(readRadioImage(handler, TransferAll), 0) << errorRecord.category << "/" << errorRecord.code;
+    ASSERT_EQ(readRadioImage(handler, TransferAll), 0) << LastError.category << "/" << LastError.code;
     EXPECT_EQ((*DocumentCopy.image())[420], image[420] ^ 0x5A);
     EXPECT_EQ((*DocumentCopy.image())[441] & 0x02, 0x02) << "the radio holds the write mark";
 }
@@ -277,8 +278,8 @@ TEST_F(PtyTest, ADeviceThatVanishesEndsTheTransferWithoutSpinning) {
     EXPECT_EQ(memory.read(read.data(), 970), 3 * 48);
     rusage after{};
     getrusage(RUSAGE_THREAD, &after);
-    EXPECT_EQ(errorRecord.category, 5);
-    EXPECT_EQ(errorRecord.code, 18) << "no reply once the device is gone";
+    EXPECT_EQ(LastError.category, 5);
+    EXPECT_EQ(LastError.code, 18) << "no reply once the device is gone";
     EXPECT_EQ(port.takeErrors(), kPortLineFailed);
     EXPECT_EQ(memory.attachPort(&port), kLinkOk) << "the failure was reported once";
     auto cpu = [](const rusage& u) {

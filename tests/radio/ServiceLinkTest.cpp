@@ -134,7 +134,7 @@ TEST_P(ServiceFaultTest, RetriesAndRecordsTheCause) {
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(radio.received.size(), c.frames);
     if (c.code) {
-        EXPECT_TRUE(errorIs(5, c.code)) << errorRecord.category << "/" << errorRecord.code;
+        EXPECT_TRUE(errorIs(5, c.code)) << LastError.category << "/" << LastError.code;
     }
     if (c.lastError >= 0) {
         EXPECT_EQ(link.takeLastError(), c.lastError);
@@ -142,7 +142,7 @@ TEST_P(ServiceFaultTest, RetriesAndRecordsTheCause) {
     if (result) {
         EXPECT_EQ(value, 0x2A05);
     } else {
-        EXPECT_EQ(errorRecord.setFlag, 1) << "a failure always records its cause";
+        EXPECT_EQ(LastError.setFlag, 1) << "a failure always records its cause";
     }
 }
 

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "base/CommandTable.h"
+#include "base/EditionData.h"
+#include "base/ProgramEvents.h"
 #include "files/Templates.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/ErrorList.h"
 #include "model/FieldCodec.h"
 #include "model/FieldTable.h"
-#include "base/CommandTable.h"
-#include "base/EditionData.h"
 #include "model/LayoutVersion.h"
 #include "shell/MainWindow.h"
-#include "base/ProgramEvents.h"
 #include "tests/shell/ProgramFolder.h"
 #include "tests/support/RecordingPresenter.h"
 #include "ui/HeadlessScreen.h"
@@ -86,6 +86,13 @@ protected:
         RestrictionMask = editionBlock.restrictionMask;
     }
 
+    // A command as a menu item of the main window sends it: to the main
+    // window, whichever window is in front.
+    void choose(int command) {
+        ui::Event e(command);
+        e.target = main;
+        screen.post(e);
+    }
     std::string message(int number) const { return startup_testing::englishMessage(number); }
     bool enabled(const char* item) const { return main->find(item)->isSelectable(); }
 

@@ -294,4 +294,43 @@ TEST(KestrelInATerminal, AWriteOverTheFileSizeLimitFailsLikeAnyFailedWrite) {
     EXPECT_THAT(kestrel.output(), ::testing::HasSubstr(kLeftFullScreen));
 }
 
+TEST(KestrelInATerminal, CtrlLDrawsTheWholeScreenAgain) {
+    std::filesystem::path program = builtProgramDirectory() / "kestrel";
+    ProgramFolder folder;
+    folder.configure(4, "en", "Vellacor");
+    TerminalProgram kestrel(program, folder.path());
+    ASSERT_TRUE(kestrel.waitFor({"Start-up", "password"})) << kestrel.screenText();
+    kestrel.send("Vellacor\r");
+    ASSERT_TRUE(kestrel.waitFor({"Alt+X Exit"})) << kestrel.screenText();
+    // Only what changes is sent as a rule; Ctrl-L sends everything again.
+    kestrel.send("\x0c");
+    EXPECT_TRUE(kestrel.waitFor({"Heron - dealer edition", "Radio model:", "Kit number:", "Alt+X Exit"}))
+        << kestrel.screenText();
+    kestrel.send("\x03");
+    ASSERT_TRUE(kestrel.waitFor({"really", "end", "program"})) << kestrel.screenText();
+    kestrel.send("\r");
+    EXPECT_EQ(kestrel.waitForExit(), 0);
+}
+
+TEST(KestrelInATerminal, WithoutF10EscThenTheLetterOpensTheMenu) {
+    std::filesystem::path program = builtProgramDirectory() / "kestrel";
+    ProgramFolder folder;
+    folder.configure(4, "en", "Vellacor");
+    TerminalProgram kestrel(program, folder.path(), StartOptions{"vt100"});
+    ASSERT_TRUE(kestrel.waitFor({"Start-up", "password"})) << kestrel.screenText();
+    EXPECT_THAT(kestrel.screenText(), ::testing::HasSubstr("Esc+letter Menu"));
+    kestrel.send("Vellacor\r");
+    std::this_thread::sleep_for(500ms);
+    kestrel.send("\x1b");  // Esc closes the about window...
+    std::this_thread::sleep_for(1500ms);
+    kestrel.send("\x1b");  // ...and then Esc, typed by hand, and the letter open a menu
+    std::this_thread::sleep_for(300ms);
+    kestrel.send("f");
+    ASSERT_TRUE(kestrel.waitFor({"Open...", "Exit"})) << kestrel.screenText();
+    kestrel.send("x");
+    ASSERT_TRUE(kestrel.waitFor({"really", "end", "program"})) << kestrel.screenText();
+    kestrel.send("\r");
+    EXPECT_EQ(kestrel.waitForExit(), 0) << kestrel.screenText();
+}
+
 }  // namespace

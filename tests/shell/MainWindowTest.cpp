@@ -77,17 +77,17 @@ TEST_F(MainWindowTest, PersonalitySourceNamingTheRadioSetsSourceIsRadio) {
 
 TEST_F(MainWindowTest, WindowMenuListsOpenWindowsAndLocksTheConfiguration) {
     EXPECT_TRUE(configureEnabled());
-    window->addWindowMenuEntry(20008, "Call timers");
+    window->addWindowMenuEntry(command_id::CallTimers, "Call timers");
     EXPECT_FALSE(configureEnabled()) << "the first entry locks the configuration";
-    window->addWindowMenuEntry(20011, "Short-form dialling");
-    window->addWindowMenuEntry(20013, nullptr);
+    window->addWindowMenuEntry(command_id::ShortformDialling, "Short-form dialling");
+    window->addWindowMenuEntry(command_id::CommonRadioParameters, nullptr);
     EXPECT_EQ(window->windowMenuCount(), 2);
 
     window->removeWindowMenuEntry(0);
     window->removeWindowMenuEntry(20099);
     EXPECT_EQ(window->windowMenuCount(), 2);
 
-    window->removeWindowMenuEntry(20008);
+    window->removeWindowMenuEntry(command_id::CallTimers);
     EXPECT_EQ(window->windowMenuCount(), 1);
     EXPECT_FALSE(configureEnabled()) << "one window is still listed";
     window->removeWindowMenuEntryByName("W_SHORTFORM_DIALLING");
@@ -101,12 +101,12 @@ TEST_F(MainWindowTest, WindowMenuListsOpenWindowsAndLocksTheConfiguration) {
 }
 
 TEST_F(MainWindowTest, ChoosingAWindowMenuEntrySendsItsCommand) {
-    window->addWindowMenuEntry(20008, "Call timers");
+    window->addWindowMenuEntry(command_id::CallTimers, "Call timers");
     auto* menu = window->findAs<ui::MenuItem>("WFM_WINDOW");
     std::vector<ui::MenuItem*> items = menu->items();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1]->text(), "Call timers");
-    EXPECT_EQ(items[1]->value(), 20008);
+    EXPECT_EQ(items[1]->value(), command_id::CallTimers);
 }
 
 TEST_F(MainWindowTest, EnableMenuItemSkipsItemsTheWindowLacks) {
@@ -120,8 +120,8 @@ TEST_F(MainWindowTest, EnableMenuItemSkipsItemsTheWindowLacks) {
 TEST_F(MainWindowTest, CloseChildWindowsDeletesThemAndEmptiesTheWindowMenu) {
     addChild("W_CALL_TIMERS");
     addChild("W_CALL_ENABLE");
-    window->addWindowMenuEntry(20008, "Call timers");
-    window->addWindowMenuEntry(20009, "Call enable");
+    window->addWindowMenuEntry(command_id::CallTimers, "Call timers");
+    window->addWindowMenuEntry(command_id::CallEnable, "Call enable");
     window->closeChildWindows();
     EXPECT_EQ(window->find("W_CALL_TIMERS"), nullptr);
     EXPECT_EQ(window->find("W_CALL_ENABLE"), nullptr);
@@ -215,7 +215,7 @@ TEST(MainWindowBuild, UnreadableWindowShowsMessage10AndStaysEmpty) {
     ASSERT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(presenter.boxes[0].text, kNoLanguageText) << "no table is there to give message 10";
     window.setModelDisplay("nothing happens");
-    window.addWindowMenuEntry(20008, "Call timers");
+    window.addWindowMenuEntry(command_id::CallTimers, "Call timers");
     EXPECT_EQ(window.windowMenuCount(), 0);
 }
 
@@ -231,6 +231,7 @@ TEST(MainWindowBuild, LanguageCodeLongerThanTwoLettersIsAnInternalError) {
         EXPECT_EQ(raised.module, "c_main");
         EXPECT_EQ(raised.line, 699);
     }
+    EXPECT_EQ(CurrentMainWindow, nullptr) << "a window that was never built is not the current one";
 }
 
 // Every menu item sends a command the edition knows: a row of its command
@@ -243,7 +244,7 @@ TEST(MainWindowMenus, EveryItemSendsACommandOfTheEdition) {
     MainWindow window(editionBlock.MainWindowName, "en");
     ASSERT_FALSE(window.storageError());
 
-    const std::set<int> withoutRow = {20000, 20006, 20007, 20010, 20036, 20038, 20039, 20040, 20050,
+    const std::set<int> withoutRow = {command_id::NewNetwork, command_id::Exit, command_id::PersonalityBySignalling, command_id::AnnouncementGroupBySignalling, command_id::HelpIndex, command_id::HelpOnWindow, command_id::HelpOnField, command_id::ManualIndex, command_id::ClearCodePlug,
                                       button_value::CascadeWindows};
     std::set<int> sent;
     std::function<void(const ui::Object&)> walk = [&](const ui::Object& object) {
@@ -258,7 +259,7 @@ TEST(MainWindowMenus, EveryItemSendsACommandOfTheEdition) {
     walk(window);
 
     // Windows chosen by the signalling type are reached through 20007 and 20010.
-    const std::set<int> bySignalling = {20055, 20056, 20057, 20051, 20052, 20058};
+    const std::set<int> bySignalling = {command_id::Mpt1327Personality, command_id::Mpt1343Personality, command_id::HqldPersonality, command_id::AnnouncementGroupMpt1327, command_id::AnnouncementGroupMpt1343, command_id::AnnouncementGroupHqld};
     for (const CommandEntry& entry : commandTable().records()) {
         if (entry.commandId == 0 || bySignalling.count(entry.commandId)) continue;
         EXPECT_TRUE(sent.count(entry.commandId)) << entry.windowName << " (" << entry.commandId << ") has no menu item";

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "base/CommandValues.h"
 #include "shell/PasswordWindow.h"
 #include "tests/shell/ProgramFolder.h"
 #include "tests/support/RecordingPresenter.h"
@@ -80,7 +81,7 @@ TEST_F(PasswordCheckTest, CancelAfterOneWrongAnswerEndsWithoutAFurtherMessage) {
 TEST_F(PasswordCheckTest, OkOfAnotherWindowCountsAsTheCheck) {
     type("Secret");
     // Posted by the about window's OK button, for instance.
-    screen.display().queueInput(Event(10000));
+    screen.display().queueInput(Event(button_value::Ok));
     EXPECT_EQ(check(), 1);
     EXPECT_TRUE(behind->received.empty()) << "the OK was taken by the check";
 }
@@ -88,7 +89,7 @@ TEST_F(PasswordCheckTest, OkOfAnotherWindowCountsAsTheCheck) {
 TEST_F(PasswordCheckTest, CommandsNeverReachTheWindowsBehind) {
     // A menu command (20034, the configuration window) and a click on the
     // window behind.
-    screen.display().queueInput(Event(20034));
+    screen.display().queueInput(Event(command_id::Configure));
     screen.display().queueInput(Event::mouse(ui::message::leftButtonDown, ui::Point{1, 1}));
     screen.display().queueInput(Event::mouse(ui::message::leftButtonUp, ui::Point{1, 1}));
     type("Secret");
@@ -154,7 +155,7 @@ TEST_F(PasswordCheckTest, WindowClosedWhileAWrongAnswerIsShownIsRefusedAndNeverR
     enter();
     // OK of another window, then the right password: neither may reach the
     // closed window's field.
-    screen.display().queueInput(Event(10000));
+    screen.display().queueInput(Event(button_value::Ok));
     type("Secret");
     enter();
     EXPECT_EQ(check(), 0);

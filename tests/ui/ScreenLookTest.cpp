@@ -83,6 +83,18 @@ TEST_F(ScreenLookTest, StatusLineEndsWithTheNoteAndTheBusyMarker) {
     EXPECT_EQ(cellAt(Point{0, 24}).attribute, Attribute::status);
 }
 
+TEST_F(ScreenLookTest, WindowsLeaveTheStatusLineFree) {
+    screen.settle();
+    EXPECT_EQ(main->screenArea(), (Rect{0, 0, 80, 24})) << "a maximised window ends above the status line";
+    auto box = std::make_unique<Window>("Box", Rect{0, 0, 20, 20});
+    Window& shown = screen.show(std::move(box));
+    screen.windows().centre(shown);
+    screen.settle();
+    Rect area = shown.screenArea();
+    EXPECT_EQ(area.y, (24 - area.height) / 2) << "centred in the rows above it";
+    EXPECT_LE(area.bottom(), 24);
+}
+
 TEST_F(ScreenLookTest, CursorStandsAtTheEditPositionOfTheFieldBeingEdited) {
     Window* form = openForm(false);
     auto* name = form->findAs<StringField>("WFI_NAME");

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(directory, error);
     if (writeTemplateFiles(directory) != 0) {
         std::fprintf(stderr, "%s: cannot write the templates into %s (error %u, %u)\n", argv[0], argv[1],
-                     errorRecord.category, errorRecord.code);
+                     LastError.category, LastError.code);
         return 1;
     }
     return 0;

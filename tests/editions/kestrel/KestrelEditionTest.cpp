@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/CommandTable.h"
+#include "base/CommandValues.h"
 #include "base/EditionData.h"
 #include "model/LayoutVersion.h"
 #include "tests/editions/EditionRows.h"
@@ -15,51 +16,51 @@ using K = CommandKind;
 
 // The dealer edition's table as the menus and windows expect it, in order.
 const std::vector<EditionRow> kDealerRows = {
-    {20005, K::Dialog, "W_PRINT_START"},
-    {20034, K::Dialog, "W_CONFIGURE"},
-    {20037, K::Dialog, "W_FIND_FIELD"},
-    {20041, K::Dialog, "W_STARTUP"},
-    {20000, K::Dialog, "W_FILE_NEW"},
-    {20001, K::Dialog, "W_FILE_OPEN"},
-    {20002, K::Dialog, "W_FILE_SAVE_RESTRICTED"},
-    {20100, K::Dialog, "W_RADIO_READ"},
-    {20101, K::Dialog, "W_RADIO_READ"},
-    {20102, K::Dialog, "W_RADIO_READ"},
-    {20104, K::Dialog, "W_RADIO_WRITE"},
-    {20105, K::Dialog, "W_RADIO_WRITE"},
-    {20106, K::Dialog, "W_RADIO_WRITE"},
-    {20103, K::Dialog, "W_RADIO_WRITE"},
-    {20055, K::PersonalityEdit, "W_MPT1327_PERSONALITY"},
-    {20056, K::PersonalityEdit, "W_MPT1343_PERSONALITY"},
-    {20057, K::PersonalityEdit, "W_HQLD_PERSONALITY"},
-    {20008, K::PersonalityEdit, "W_CALL_TIMERS"},
-    {20009, K::PersonalityEdit, "W_CALL_ENABLE"},
-    {20052, K::PersonalityEdit, "W_ANNOUNCEMENT_GROUP_MPT1343"},
-    {20051, K::PersonalityEdit, "W_ANNOUNCEMENT_GROUP_MPT1327"},
-    {20058, K::PersonalityEdit, "W_ANNOUNCEMENT_GROUP_HQLD"},
-    {20011, K::PersonalityEdit, "W_SHORTFORM_DIALLING"},
-    {20053, K::PersonalityEdit, "W_FIVE_DIGIT_LOOKUP"},
-    {20054, K::PersonalityEdit, "W_VKE_LINK"},
-    {20059, K::PersonalityEdit, "W_VKE_LINK_NEW"},
-    {20012, K::PersonalityEdit, "W_CONVENTIONAL_PERSONALITY"},
-    {20013, K::PersonalityEdit, "W_COMMON_RADIO_PARAMETERS"},
-    {20023, K::Dialog, "W_RADIO_INFO"},
-    {20044, K::Tuning, "W_RF_POWER_TUNING"},
-    {20024, K::Tuning, "W_TRANSMIT_LOW_POWER"},
-    {20025, K::Tuning, "W_TRANSMIT_HIGH_POWER"},
-    {20026, K::Tuning, "W_VCO_ATTENUATION"},
-    {20027, K::Tuning, "W_MODULATION_ATTENUATION"},
-    {20028, K::Tuning, "W_REFERENCE_OSCILLATOR"},
-    {20046, K::Tuning, "W_REFERENCE_ATTENUATION"},
-    {20045, K::Tuning, "W_SIGNALLING_DEVIATION"},
-    {20029, K::Tuning, "W_VOLTAGE_LIMIT"},
-    {20047, K::Tuning, "W_RSSI"},
-    {20048, K::Tuning, "W_BATTERY_THRESHOLD"},
-    {20049, K::Tuning, "W_BIAS_VOLTAGE_TUNING"},
-    {20030, K::Tuning, "W_SQUELCH_ATTENUATION"},
-    {20031, K::Tuning, "W_FRONT_END_FILTER"},
-    {20032, K::Tuning, "W_RATED_VOLUME"},
-    {20033, K::Dialog, "W_PROGRAM_DEFAULT"},
+    {command_id::Print, K::Dialog, "W_PRINT_START"},
+    {command_id::Configure, K::Dialog, "W_CONFIGURE"},
+    {command_id::FindField, K::Dialog, "W_FIND_FIELD"},
+    {command_id::About, K::Dialog, "W_STARTUP"},
+    {command_id::NewNetwork, K::Dialog, "W_FILE_NEW"},
+    {command_id::OpenFile, K::Dialog, "W_FILE_OPEN"},
+    {command_id::SaveAs, K::Dialog, "W_FILE_SAVE_RESTRICTED"},
+    {command_id::ReadAll, K::Dialog, "W_RADIO_READ"},
+    {command_id::ReadNetwork, K::Dialog, "W_RADIO_READ"},
+    {command_id::ReadPersonality, K::Dialog, "W_RADIO_READ"},
+    {command_id::WriteNetwork, K::Dialog, "W_RADIO_WRITE"},
+    {command_id::WritePersonality, K::Dialog, "W_RADIO_WRITE"},
+    {command_id::WriteNetworkAndPersonality, K::Dialog, "W_RADIO_WRITE"},
+    {command_id::WriteAll, K::Dialog, "W_RADIO_WRITE"},
+    {command_id::Mpt1327Personality, K::PersonalityEdit, "W_MPT1327_PERSONALITY"},
+    {command_id::Mpt1343Personality, K::PersonalityEdit, "W_MPT1343_PERSONALITY"},
+    {command_id::HqldPersonality, K::PersonalityEdit, "W_HQLD_PERSONALITY"},
+    {command_id::CallTimers, K::PersonalityEdit, "W_CALL_TIMERS"},
+    {command_id::CallEnable, K::PersonalityEdit, "W_CALL_ENABLE"},
+    {command_id::AnnouncementGroupMpt1343, K::PersonalityEdit, "W_ANNOUNCEMENT_GROUP_MPT1343"},
+    {command_id::AnnouncementGroupMpt1327, K::PersonalityEdit, "W_ANNOUNCEMENT_GROUP_MPT1327"},
+    {command_id::AnnouncementGroupHqld, K::PersonalityEdit, "W_ANNOUNCEMENT_GROUP_HQLD"},
+    {command_id::ShortformDialling, K::PersonalityEdit, "W_SHORTFORM_DIALLING"},
+    {command_id::FiveDigitLookup, K::PersonalityEdit, "W_FIVE_DIGIT_LOOKUP"},
+    {command_id::VkeLink, K::PersonalityEdit, "W_VKE_LINK"},
+    {command_id::VkeLinkNew, K::PersonalityEdit, "W_VKE_LINK_NEW"},
+    {command_id::ConventionalPersonalities, K::PersonalityEdit, "W_CONVENTIONAL_PERSONALITY"},
+    {command_id::CommonRadioParameters, K::PersonalityEdit, "W_COMMON_RADIO_PARAMETERS"},
+    {command_id::RadioInformation, K::Dialog, "W_RADIO_INFO"},
+    {command_id::RfPowerTuning, K::Tuning, "W_RF_POWER_TUNING"},
+    {command_id::TransmitLowPower, K::Tuning, "W_TRANSMIT_LOW_POWER"},
+    {command_id::TransmitHighPower, K::Tuning, "W_TRANSMIT_HIGH_POWER"},
+    {command_id::VcoAttenuation, K::Tuning, "W_VCO_ATTENUATION"},
+    {command_id::ModulationAttenuation, K::Tuning, "W_MODULATION_ATTENUATION"},
+    {command_id::ReferenceOscillator, K::Tuning, "W_REFERENCE_OSCILLATOR"},
+    {command_id::ReferenceAttenuation, K::Tuning, "W_REFERENCE_ATTENUATION"},
+    {command_id::SignallingDeviation, K::Tuning, "W_SIGNALLING_DEVIATION"},
+    {command_id::VoltageLimit, K::Tuning, "W_VOLTAGE_LIMIT"},
+    {command_id::SignalStrengthThresholds, K::Tuning, "W_RSSI"},
+    {command_id::BatteryThresholds, K::Tuning, "W_BATTERY_THRESHOLD"},
+    {command_id::BiasVoltage, K::Tuning, "W_BIAS_VOLTAGE_TUNING"},
+    {command_id::SquelchAttenuation, K::Tuning, "W_SQUELCH_ATTENUATION"},
+    {command_id::FrontEndFilter, K::Tuning, "W_FRONT_END_FILTER"},
+    {command_id::RatedVolume, K::Tuning, "W_RATED_VOLUME"},
+    {command_id::ProgramDefaultCodePlug, K::Dialog, "W_PROGRAM_DEFAULT"},
     {0, K::NamedOnly, "W_DATA_WINDOW"},
     {0, K::NamedOnly, "W_PRINT_MOBILE"},
     {0, K::NamedOnly, "W_PRINT_PORTABLE"},
@@ -108,8 +109,8 @@ TEST(KestrelEdition, HelpAndManualNamesLieBehindTheTable) {
 
 TEST(KestrelEdition, RadioWritesShareOneWindowNameAndTheFirstRowIsFoundByName) {
     CommandTable& table = commandTable();
-    EXPECT_EQ(table.findCommandByName("W_RADIO_WRITE").commandId, 20104);
-    EXPECT_EQ(table.findCommandByName("W_RADIO_READ").commandId, 20100);
+    EXPECT_EQ(table.findCommandByName("W_RADIO_WRITE").commandId, command_id::WriteNetwork);
+    EXPECT_EQ(table.findCommandByName("W_RADIO_READ").commandId, command_id::ReadAll);
     EXPECT_EQ(table.findCommandByName("W_PRINT_MOBILE").kind, CommandKind::NamedOnly);
     EXPECT_TRUE(table.isEndRecord(table.findCommandByName("W_MAIN_RESTRICT")));
 }

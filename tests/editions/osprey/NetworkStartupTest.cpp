@@ -79,7 +79,7 @@ TEST(NetworkMainWindowMenus, EveryItemSendsACommandOfTheEdition) {
     MainWindow window(editionBlock.MainWindowName, "en");
     ASSERT_FALSE(window.storageError());
 
-    const std::set<int> withoutRow = {20000, 20006, 20036, 20038, 20039, 20040, 20050,
+    const std::set<int> withoutRow = {command_id::NewNetwork, command_id::Exit, command_id::HelpIndex, command_id::HelpOnWindow, command_id::HelpOnField, command_id::ManualIndex, command_id::ClearCodePlug,
                                       button_value::CascadeWindows};
     std::set<int> sent;
     std::function<void(const ui::Object&)> walk = [&](const ui::Object& object) {

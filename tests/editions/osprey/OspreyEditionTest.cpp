@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/CommandTable.h"
+#include "base/CommandValues.h"
 #include "base/EditionData.h"
 #include "model/LayoutVersion.h"
 #include "tests/editions/EditionRows.h"
@@ -13,21 +14,21 @@ using K = CommandKind;
 
 // The network edition's table as the menus and windows expect it, in order.
 const std::vector<EditionRow> kNetworkRows = {
-    {20005, K::Dialog, "W_PRINT_START"},
-    {20034, K::Dialog, "W_CONFIGURE_NETWORK"},
-    {20037, K::Dialog, "W_FIND_FIELD"},
-    {20041, K::Dialog, "W_STARTUP"},
-    {20001, K::Dialog, "W_FILE_OPEN"},
-    {20002, K::Dialog, "W_FILE_SAVE"},
-    {20014, K::NetworkEdit, "W_MPT_NETWORK_SPECIFIC"},
-    {20015, K::NetworkEdit, "W_HUNT_OPTIONS"},
-    {20016, K::NetworkEdit, "W_RADIO_FLAGS"},
-    {20017, K::NetworkEdit, "W_PREFERENTIAL_NDD_DATA"},
-    {20018, K::NetworkEdit, "W_ACCESS_AUTHORISATION"},
-    {20019, K::NetworkEdit, "W_CONTROL_CHANNEL_LIST"},
-    {20020, K::NetworkEdit, "W_CHANNEL_FREQUENCY_PLAN"},
-    {20021, K::NetworkEdit, "W_COUNTERS"},
-    {20022, K::NetworkEdit, "W_TIMERS"},
+    {command_id::Print, K::Dialog, "W_PRINT_START"},
+    {command_id::Configure, K::Dialog, "W_CONFIGURE_NETWORK"},
+    {command_id::FindField, K::Dialog, "W_FIND_FIELD"},
+    {command_id::About, K::Dialog, "W_STARTUP"},
+    {command_id::OpenFile, K::Dialog, "W_FILE_OPEN"},
+    {command_id::SaveAs, K::Dialog, "W_FILE_SAVE"},
+    {command_id::MptNetworkSpecific, K::NetworkEdit, "W_MPT_NETWORK_SPECIFIC"},
+    {command_id::HuntOptions, K::NetworkEdit, "W_HUNT_OPTIONS"},
+    {command_id::RadioFlags, K::NetworkEdit, "W_RADIO_FLAGS"},
+    {command_id::PreferentialNdd, K::NetworkEdit, "W_PREFERENTIAL_NDD_DATA"},
+    {command_id::AccessAuthorisation, K::NetworkEdit, "W_ACCESS_AUTHORISATION"},
+    {command_id::ControlChannelList, K::NetworkEdit, "W_CONTROL_CHANNEL_LIST"},
+    {command_id::ChannelFrequencyPlan, K::NetworkEdit, "W_CHANNEL_FREQUENCY_PLAN"},
+    {command_id::Counters, K::NetworkEdit, "W_COUNTERS"},
+    {command_id::Timers, K::NetworkEdit, "W_TIMERS"},
     {0, K::NamedOnly, "W_DATA_WINDOW"},
     {0, K::NamedOnly, "W_PRINT_MOBILE"},
     {0, K::NamedOnly, "W_PRINT_PORTABLE"},
@@ -63,12 +64,12 @@ TEST(OspreyEdition, HelpAndManualNamesLieBehindTheTable) {
 
 TEST(OspreyEdition, NoRadioTuningOrPersonalityCommandOpensAnything) {
     CommandTable& table = commandTable();
-    const int dealerOnly[] = {20000, 20100, 20101, 20102, 20103, 20104, 20105, 20106, 20023, 20033,
-                              20024, 20025, 20026, 20027, 20028, 20029, 20030, 20031, 20032, 20044,
-                              20045, 20046, 20047, 20048, 20049, 20055, 20056, 20057, 20008, 20011};
+    const int dealerOnly[] = {command_id::NewNetwork, command_id::ReadAll, command_id::ReadNetwork, command_id::ReadPersonality, command_id::WriteAll, command_id::WriteNetwork, command_id::WritePersonality, command_id::WriteNetworkAndPersonality, command_id::RadioInformation, command_id::ProgramDefaultCodePlug,
+                              command_id::TransmitLowPower, command_id::TransmitHighPower, command_id::VcoAttenuation, command_id::ModulationAttenuation, command_id::ReferenceOscillator, command_id::VoltageLimit, command_id::SquelchAttenuation, command_id::FrontEndFilter, command_id::RatedVolume, command_id::RfPowerTuning,
+                              command_id::SignallingDeviation, command_id::ReferenceAttenuation, command_id::SignalStrengthThresholds, command_id::BatteryThresholds, command_id::BiasVoltage, command_id::Mpt1327Personality, command_id::Mpt1343Personality, command_id::HqldPersonality, command_id::CallTimers, command_id::ShortformDialling};
     for (int id : dealerOnly) EXPECT_TRUE(table.isEndRecord(table.findCommandById(id))) << id;
     EXPECT_TRUE(table.isEndRecord(table.findCommandByName("W_CONFIGURE")));
-    EXPECT_EQ(table.findCommandByName("W_CONFIGURE_NETWORK").commandId, 20034);
+    EXPECT_EQ(table.findCommandByName("W_CONFIGURE_NETWORK").commandId, command_id::Configure);
 }
 
 // Before the first menu update the mask holds the edition's start value.

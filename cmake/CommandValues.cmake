@@ -1,0 +1,25 @@
+# heron_command_value_defines(<var>): the storage compiler's defines for every
+# button value and command id of base/CommandValues.h, named as in the code
+# ("command_id::Exit=20006"), so the data files and the program share one list.
+include_guard(GLOBAL)
+
+function(heron_command_value_defines var)
+  set(header ${PROJECT_SOURCE_DIR}/base/CommandValues.h)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+  file(STRINGS ${header} lines REGEX "^(namespace [a-z_]+ {|}|inline constexpr int [A-Za-z0-9]+ = [0-9]+;)")
+  set(defines)
+  set(space "")
+  foreach(line ${lines})
+    if(line MATCHES "^namespace ([a-z_]+) {")
+      set(space ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^}")
+      set(space "")
+    elseif(space AND line MATCHES "^inline constexpr int ([A-Za-z0-9]+) = ([0-9]+);")
+      list(APPEND defines "${space}::${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
+    endif()
+  endforeach()
+  if(NOT defines)
+    message(FATAL_ERROR "no command values found in ${header}")
+  endif()
+  set(${var} ${defines} PARENT_SCOPE)
+endfunction()
