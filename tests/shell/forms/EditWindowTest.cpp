@@ -118,8 +118,12 @@ TEST_F(EditWindowTest, TheEleventhWindowIsPlacedLikeTheFirst) {
     for (int opened = 0; opened < 11; ++opened) {
         EditWindow& window = open(kCallTimersCommand);
         if (opened == 0) first = window.region();
-        if (opened == 10) EXPECT_EQ(window.region(), first);
-        if (opened == 1) EXPECT_NE(window.region(), first);
+        if (opened == 10) {
+            EXPECT_EQ(window.region(), first);
+        }
+        if (opened == 1) {
+            EXPECT_NE(window.region(), first);
+        }
         main->closeChild(window);
     }
 }
