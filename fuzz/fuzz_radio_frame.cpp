@@ -1,83 +1,76 @@
-// Feeds arbitrary bytes to the frame layer as a radio's answer, with the
-// bytes spread over time by the input itself, and then to the service and
-// memory commands that parse the frames.
+// Plays arbitrary radio answers to every service and memory command, each
+// command frame with its own slice of the input (SlicedReplyPort.h), so that
+// good replies reach the reply parsing of the identity texts, the softpot
+// values, the block size and the memory blocks, and bad ones every error path.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <string>
 
-#include "platform/MillisecondClock.h"
+#include "fuzz/SlicedReplyPort.h"
 #include "radio/MemoryLink.h"
 #include "radio/ServiceLink.h"
 
 namespace {
 
-// A clock that jumps to the deadline instead of sleeping.
-class JumpingClock : public MillisecondClock {
-public:
-    std::uint32_t now() override { return now_; }
-    void waitUntil(std::uint32_t deadline, int) override {
-        if (static_cast<std::int32_t>(deadline + 1 - now_) > 0) now_ = deadline + 1;
+// An identity text read is never longer than its limit.
+void readIdentity(ServiceLink& service, int (ServiceLink::*read)(std::string&), std::size_t limit) {
+    std::string text;
+    if ((service.*read)(text) && text.size() > limit) __builtin_trap();
+}
+
+void serviceCommands(ServiceLink& service) {
+    readIdentity(service, &ServiceLink::readModelId, kModelIdLimit);
+    readIdentity(service, &ServiceLink::readSerialNumber, kSerialNumberLimit);
+    readIdentity(service, &ServiceLink::readSoftwareVersion, kSoftwareVersionLimit);
+    readIdentity(service, &ServiceLink::readCodePlugVersion, kCodePlugVersionLimit);
+    for (int size = 1; size <= 3; ++size) {
+        std::int32_t value = 0;
+        service.readSoftpot(static_cast<std::uint8_t>(size), size, value);
     }
-    std::uint32_t now_ = 0;
-};
+    service.setSoftpot(7, 2, 0x1234);
+    service.programSoftpot(7, 2, 0x1234);
+    service.selectChannel(1, 0x0101);
+    service.setRadioMode(5, 2);
+    service.setTransmit(true);
+    service.setTransmit(false);
+    service.resetRadio();
+}
 
-JumpingClock gClock;
-
-// Plays the input back; a byte 0xA5 followed by n makes a silence of n * 2 ms.
-class InputPort : public BytePort {
-public:
-    InputPort(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    int writeByte(std::uint8_t) override { return 1; }
-    int readByte() override {
-        if (gClock.now_ < quietUntil_ || at_ >= size_) return -1;
-        std::uint8_t b = data_[at_++];
-        if (b == 0xA5 && at_ < size_) {
-            quietUntil_ = gClock.now_ + 2u * data_[at_++];
-            return -1;
-        }
-        return b;
-    }
-    std::uint16_t takeErrors() override { return 0; }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-    std::uint32_t quietUntil_ = 0;
-};
+void memoryCommands(MemoryLink& memory) {
+    std::uint16_t block = 0;
+    memory.queryMaxBlock(block);
+    std::uint8_t buffer[970];
+    memory.readBlock(3456, 64, buffer);
+    memory.seek(3456);
+    if (memory.read(buffer, sizeof buffer) > static_cast<int>(sizeof buffer)) __builtin_trap();
+    memory.seek(3456);
+    memory.write(buffer, 100);
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    setMillisecondClock(&gClock);
+    fuzzing::ClockInstalled installed;
+    fuzzing::SlicedReplyPort port(data, size, installed.clock());
     {
-        InputPort port(data, size);
         RadioLink link;
         link.attachPort(&port);
         std::uint8_t opcode = 0;
         std::uint8_t buffer[kFrameLimit];
         std::uint16_t length = 0;
+        link.send(0x10, nullptr, 0);
         if (link.receive(opcode, buffer, &length, 200) == kLinkOk && length > kFrameLimit) __builtin_trap();
     }
     {
-        InputPort port(data, size);
         ServiceLink service;
         service.attachPort(&port);
-        std::int32_t value = 0;
-        std::string text;
-        service.readSoftpot(1, 3, value);
-        service.readModelId(text);
-        if (text.size() > kModelIdLimit) __builtin_trap();
+        serviceCommands(service);
     }
     {
-        InputPort port(data, size);
         MemoryLink memory;
         memory.attachPort(&port);
-        std::uint8_t image[970];
-        memory.setAddress(3456);
-        if (memory.read(image, sizeof image) > 970) __builtin_trap();
+        memoryCommands(memory);
     }
-    setMillisecondClock(nullptr);
     return 0;
 }
