@@ -272,6 +272,28 @@ TEST_F(FirstScreenTest, AboutWindowStaysOpenAfterTheCheckAndClosesOnItsOk) {
     EXPECT_EQ(screen.boxes().size(), 1u);
 }
 
+TEST(Startup, TheMainMenuAndAltXWorkWhileTheAboutWindowIsOpen) {
+    const struct {
+        const char* way;
+        std::vector<Event> keys;
+    } ways[] = {
+        {"F10, then the letter", {Event::keyDown(Key::f10), Event::typed('x')}},
+        {"Alt+F, then the letter", kExitByMenu},
+        {"Alt+X", {Event::typed('x', ui::modifier::alt)}},
+    };
+    for (const auto& way : ways) {
+        ProgramFolder folder;
+        folder.configure(4, "en", "pw");
+        ui::HeadlessScreen screen;
+        for (const Event& e : password("pw") + way.keys) screen.display().queueInput(e);
+        screen.answerBoxes({BoxAnswer::ok});
+        EXPECT_EQ(applicationMain(screen.application()), 0) << way.way;
+        ASSERT_EQ(screen.boxes().size(), 1u) << way.way;
+        EXPECT_TRUE(screen.boxes()[0].question()) << way.way << ": the exit question";
+        EXPECT_NE(screen.find("W_STARTUP"), nullptr) << way.way << ": the about window stayed open";
+    }
+}
+
 TEST_F(FirstScreenTest, MenusOfTheMainWindowDoNotOpenWhileThePasswordIsAsked) {
     // Alt+F and F10 would open the File menu, "c" its Configure item.
     std::vector<Event> tries = {Event::typed('f', ui::modifier::alt), Event::typed('c'), Event::keyDown(Key::f10),
