@@ -10,6 +10,13 @@
 
 namespace {
 
+// Lines of the fatal errors this module reports.
+constexpr int kTableShapeLine = 1;  // a network table other than the layout expects
+
+}  // namespace
+
+namespace {
+
 // Error record: category 6 (file header), code 34 (damaged file).
 constexpr int kHeaderCategory = 6;
 constexpr int kDamagedFile = 34;
@@ -74,7 +81,7 @@ CodePlugTable& tableOf(NetworkPart& part, const FileTable& entry) {
     case NetworkTableId::ChannelFrequencyPlan: table = &part.channelFrequencyPlan(); break;
     }
     // The file's capacities are fixed; a table of another shape cannot be stored.
-    if (!table || table->rows() != entry.rows || table->columns() != entry.columns) fatalError("c_net", 1);
+    if (!table || table->rows() != entry.rows || table->columns() != entry.columns) fatalError("c_net", kTableShapeLine);
     return *table;
 }
 

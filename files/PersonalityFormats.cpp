@@ -20,6 +20,15 @@
 
 namespace {
 
+// Lines of the fatal errors this module reports.
+constexpr int kUnknownItemLine = 1;  // a member the item table does not hold
+constexpr int kUnknownSourceLine = 2;  // a source without a codec
+constexpr int kNotAGridLine = 3;  // a grid shape asked of a source that is no table
+
+}  // namespace
+
+namespace {
+
 // Error record: category 6 (file header), code 34 (damaged file).
 constexpr int kHeaderCategory = 6;
 constexpr int kDamagedFile = 34;
@@ -59,7 +68,7 @@ bool isCommonSource(PersonalitySource source) { return source <= PersonalitySour
 const PersonalityFileItem& findItem(PersonalitySource source, std::size_t member) {
     for (const PersonalityFileItem& item : personalityFileItems())
         if (item.source == source && item.member == member) return item;
-    fatalError("c_per", 1);
+    fatalError("c_per", kUnknownItemLine);
 }
 
 std::size_t layout5Offset(PersonalitySource source, std::size_t member) {
@@ -100,7 +109,7 @@ FieldCodec& codecOf(const Parts& parts, const PersonalityFileItem& item) {
     case PersonalitySource::DialStrings:
     case PersonalitySource::ShortformEntries: return personality.shortformDialling();
     }
-    fatalError("c_per", 2);
+    fatalError("c_per", kUnknownSourceLine);
 }
 
 struct GridShape {
@@ -115,7 +124,7 @@ GridShape gridShape(PersonalitySource source, PersonalityLayout layout) {
     case PersonalitySource::ConventionalPersonalities:
         return {personalityLayoutShape(layout).conventionalRows, 16, 7};
     case PersonalitySource::FiveDigitLookup: return {40, 40, 4};
-    default: fatalError("c_per", 3);
+    default: fatalError("c_per", kNotAGridLine);
     }
 }
 

@@ -6,6 +6,14 @@
 
 namespace {
 
+// Lines of the fatal errors this module reports.
+constexpr int kUnknownRegionLine = 358;  // a region kind outside the table
+constexpr int kCopyRegionLine = 278;  // a copy into the trailer or outside the table
+
+}  // namespace
+
+namespace {
+
 struct RegionRecord {
     std::uint16_t first;
     std::uint16_t length;
@@ -72,14 +80,14 @@ void clearImage(CodePlugImage& image) {
 
 void imageRegion(int kind, std::uint16_t& offset, std::uint16_t& length, std::uint8_t*& pointer,
                  CodePlugImage* image) {
-    if (kind < 0 || kind >= kRegionCount) fatalError("c_code", 358);
+    if (kind < 0 || kind >= kRegionCount) fatalError("c_code", kUnknownRegionLine);
     offset = kRegions[kind].first;
     length = kRegions[kind].length;
     pointer = image ? image->bytes + offset : nullptr;
 }
 
 void copyImageRegion(int kind, ImageBuffer source, CodePlugImage& image) {
-    if (kind < 0 || kind >= RegionTrailer) fatalError("c_code", 278);
+    if (kind < 0 || kind >= RegionTrailer) fatalError("c_code", kCopyRegionLine);
     const RegionRecord& region = kRegions[kind];
     move(image, region.first, source, region.first, region.length);
 }

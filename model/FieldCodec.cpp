@@ -6,6 +6,13 @@
 #include "model/CodePlug.h"
 #include "model/ErrorList.h"
 
+namespace {
+
+// Lines of the fatal errors this module reports.
+constexpr int kEmptyMaskLine = 439;  // a ranged codec without bits
+
+}  // namespace
+
 FieldCodec::FieldCodec(CodePlug* owner, std::uint16_t offset, FieldId id)
     : id_(id), owner_(owner), offset_(offset) {}
 
@@ -49,7 +56,7 @@ std::uint8_t* FieldCodec::imageBytes(std::uint16_t at, std::uint16_t count) cons
 RangedCodec::RangedCodec(CodePlug* owner, std::uint16_t offset, FieldId id, std::int32_t min, std::int32_t max,
                          std::int32_t step, std::uint16_t mask)
     : FieldCodec(owner, offset, id), min_(min), max_(max), step_(step), mask_(mask), shift_(0) {
-    if (mask == 0) fatalError("c_code", 439);
+    if (mask == 0) fatalError("c_code", kEmptyMaskLine);
     shift_ = static_cast<std::uint16_t>(std::countr_zero(mask));
 }
 

@@ -44,7 +44,8 @@ struct NamedField {
     FieldHandlerId handler;
 };
 
-// In field id order, which is the byte order of the names.
+// In field id order, which is the byte order of the names. One row a line.
+// clang-format off
 constexpr NamedField kNamedFields[kNamedFieldCount] = {
     {ACCESS_AUTHORISATION, FieldKind::Table, kRoDealer | kRoCustomer, 0, FieldHandlerId::None},
     {ACCESS_AUTH_BIN, FieldKind::BinaryByte, kColumn, 0, FieldHandlerId::AccessAuth},
@@ -276,6 +277,7 @@ constexpr NamedField kNamedFields[kNamedFieldCount] = {
     {USERSEL_HOME_CHANNEL_ENABLE, FieldKind::OptionList, kRoCustomer, 0, FieldHandlerId::None},
     {VCO_ATTENUATION, FieldKind::TuningValue, kNoFlags, 0, FieldHandlerId::None},
 };
+// clang-format on
 
 constexpr bool namedFieldsInIdOrder() {
     for (std::uint16_t id = 0; id < kNamedFieldCount; ++id)

@@ -6,6 +6,13 @@
 #include "model/LinkedFields.h"
 #include "model/ModelTable.h"
 
+namespace {
+
+// Lines of the fatal errors this module reports.
+constexpr int kUnknownEditionModeLine = 1469;  // an edition mode outside 0..3
+
+}  // namespace
+
 std::uint32_t RestrictionMask = editionBlock.restrictionMask;
 
 namespace {
@@ -74,7 +81,7 @@ std::uint32_t restrictionMaskFor(EditionMode mode, const ModelRecord& model, int
     case EditionMode::Dealer: high |= kRestrictDealerEditions; break;
     case EditionMode::Network: high |= kRestrictNetworkEdition; break;
     case EditionMode::CustomerRadio: high |= kRestrictCustomerEdition; break;
-    default: fatalError("c_main", 1469);
+    default: fatalError("c_main", kUnknownEditionModeLine);
     }
 
     high |= model.flagA ? kRestrictFlagA : kRestrictNoFlagA;

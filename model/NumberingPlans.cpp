@@ -8,6 +8,16 @@
 #include "model/PersonalityTables.h"
 
 namespace {
+
+// Lines of the fatal errors this module reports.
+constexpr int kFleetLimitsFieldLine = 3348;  // fleet limits asked for a field that is no fleet number
+constexpr int kFleetCheckFieldLine = 3291;  // a fleet check for a field that is no fleet number
+constexpr int kGroupLimitsFieldLine = 3683;  // group limits asked for a field that is no group number
+constexpr int kGroupCheckFieldLine = 3637;  // a group check for a field that is no group number
+
+}  // namespace
+
+namespace {
 ValidationResult reported(ValidationResult result, std::uint16_t report, FieldId id) {
     if (report) reportValidation(result, id);
     return result;
@@ -218,7 +228,7 @@ std::int32_t FleetNumberCodec::getLimits(std::int32_t& min, std::int32_t& max, s
     case LOWEST_CALLABLE_UNIT_NUMB: max = fieldValue(plug, HIGHEST_CALLABLE_UNIT_NUMB); break;
     case OWN_FLEET_INDIVIDUAL_NUMBER:
     case OWN_UNIT_NUMBER: break;
-    default: fatalError("c_cp_dep", 3348);
+    default: fatalError("c_cp_dep", kFleetLimitsFieldLine);
     }
     return step;
 }
@@ -266,7 +276,7 @@ ValidationResult FleetNumberCodec::checkValue(std::int32_t value, std::uint16_t 
         }
         break;
     case OWN_UNIT_NUMBER: break;  // the unit maximum of plan 4 is already a base limit
-    default: fatalError("c_cp_dep", 3291);
+    default: fatalError("c_cp_dep", kFleetCheckFieldLine);
     }
     return reported(result, report, fieldId());
 }
@@ -366,7 +376,7 @@ std::int32_t GroupNumberCodec::getLimits(std::int32_t& min, std::int32_t& max, s
         if (numbering.plan == kPlainIdentPlan || numbering.plan == kBlockPlan) break;
         min = fieldValue(plug, HIGHEST_CALLABLE_GRP_NOT_27);
         break;
-    default: fatalError("c_cp_dep", 3683);
+    default: fatalError("c_cp_dep", kGroupLimitsFieldLine);
     }
     return step;
 }
@@ -395,7 +405,7 @@ ValidationResult GroupNumberCodec::checkValue(std::int32_t value, std::uint16_t 
     case LOWEST_CALLABLE_GRP_NOT_27:
         if (value > fieldValue(plug, HIGHEST_CALLABLE_GRP_NOT_27)) conflict(HIGHEST_CALLABLE_GRP_NOT_27);
         break;
-    default: fatalError("c_cp_dep", 3637);
+    default: fatalError("c_cp_dep", kGroupCheckFieldLine);
     }
     return reported(result, report, fieldId());
 }

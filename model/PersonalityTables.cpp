@@ -9,6 +9,13 @@
 #include "model/NumberingPlans.h"
 
 namespace {
+
+// Lines of the fatal errors this module reports.
+constexpr int kLookupDefaultsColumnLine = 2963;  // the five-digit look-up has defaults for column 0 only
+
+}  // namespace
+
+namespace {
 ValidationResult reported(ValidationResult result, std::uint16_t report, FieldId id) {
     if (report) reportValidation(result, id);
     return result;
@@ -150,7 +157,7 @@ void FiveDigitLookupTable::getLimitsAt(std::int32_t row, std::int32_t column, st
 }
 
 void FiveDigitLookupTable::setColumnDefaults(std::int32_t column) {
-    if (column != 0) fatalError("c_cp_tbl", 2963);
+    if (column != 0) fatalError("c_cp_tbl", kLookupDefaultsColumnLine);
     for (std::int32_t row = 0; row < rows(); ++row) setValueAt(0, row, 0);
 }
 

@@ -14,6 +14,21 @@
 #include "model/PersonalityTables.h"
 
 namespace {
+
+// Lines of the fatal errors this module reports.
+constexpr int kEntryOutOfRangeLine = 1070;  // an entry outside the sixteen
+constexpr int kTextRowOutOfRangeLine = 1080;  // a text asked of a row outside the table
+constexpr int kTextColumnLine = 1081;  // a text asked of column 1, which holds a value
+constexpr int kValueRowOutOfRangeLine = 1068;  // a value asked of a row outside the table
+constexpr int kValueColumnLine = 1069;  // a value asked of a text column
+constexpr int kSetValueColumnLine = 1157;  // a value stored into a text column
+constexpr int kCheckValueColumnLine = 1401;  // a value checked for a text column
+constexpr int kDefaultsColumnLine = 1240;  // defaults asked for a column other than 2
+constexpr int kPackedLengthIndexLine = 1365;  // the packed length of a row outside the table
+
+}  // namespace
+
+namespace {
 constexpr std::int32_t kPrefixShownBase = 200;
 constexpr std::int32_t kErasedPrefix = 127;
 constexpr std::int32_t kErasedIdent = 0xFFFF;
@@ -177,14 +192,14 @@ std::string ShortformDiallingTable::addressText(std::int32_t entry) {
 }
 
 ShortformDiallingTable::EntryCodecs ShortformDiallingTable::entryCodecs(std::int32_t entry) {
-    if (entry < 0 || entry >= kEntries) fatalError("c_cp_tbl", 1070);
+    if (entry < 0 || entry >= kEntries) fatalError("c_cp_tbl", kEntryOutOfRangeLine);
     const Entry& codecs = entries_[entry];
     return {*codecs.flag, *codecs.prefix, *codecs.ident, *codecs.unit};
 }
 
 void ShortformDiallingTable::getTextAt(std::int32_t row, std::int32_t column, const char*& text) {
-    if (row < 0 || row >= rows()) fatalError("c_cp_tbl", 1080);
-    if (column != 0 && column != 2) fatalError("c_cp_tbl", 1081);
+    if (row < 0 || row >= rows()) fatalError("c_cp_tbl", kTextRowOutOfRangeLine);
+    if (column != 0 && column != 2) fatalError("c_cp_tbl", kTextColumnLine);
     const std::string value = column == 0 ? digitString(row) : addressText(row);
     const std::size_t length = std::min(value.size(), sizeof text_ - 1);
     std::memcpy(text_, value.data(), length);
@@ -193,13 +208,13 @@ void ShortformDiallingTable::getTextAt(std::int32_t row, std::int32_t column, co
 }
 
 void ShortformDiallingTable::getValueAt(std::int32_t& value, std::int32_t row, std::int32_t column) {
-    if (row < 0 || row >= rows()) fatalError("c_cp_tbl", 1068);
-    if (column != 1) fatalError("c_cp_tbl", 1069);
+    if (row < 0 || row >= rows()) fatalError("c_cp_tbl", kValueRowOutOfRangeLine);
+    if (column != 1) fatalError("c_cp_tbl", kValueColumnLine);
     if (row < kEntries) entries_[row].flag->getValue(value);
 }
 
 void ShortformDiallingTable::setValueAt(std::int32_t value, std::int32_t row, std::int32_t column) {
-    if (column != 1) fatalError("c_cp_tbl", 1157);
+    if (column != 1) fatalError("c_cp_tbl", kSetValueColumnLine);
     if (row < 0 || row >= kEntries) return;
     entries_[row].flag->setValue(value);
     // An empty entry takes the stored form that matches its flag.
@@ -288,7 +303,7 @@ void ShortformDiallingTable::setTextAt(const char* text, std::int32_t row, std::
 
 ValidationResult ShortformDiallingTable::checkValueAt(std::int32_t value, std::int32_t row, std::int32_t column,
                                                       std::uint16_t report) {
-    if (column != 1) fatalError("c_cp_tbl", 1401);
+    if (column != 1) fatalError("c_cp_tbl", kCheckValueColumnLine);
     if (row < 0 || row >= kEntries) return ResultInvalid;
     return reported(entries_[row].flag->checkValue(value, 0), report, SHORTFORM_DIALLING);
 }
@@ -415,7 +430,7 @@ int ShortformDiallingTable::isValid(std::uint16_t report) {
 }
 
 void ShortformDiallingTable::setColumnDefaults(std::int32_t column) {
-    if (column != 2) fatalError("c_cp_tbl", 1240);
+    if (column != 2) fatalError("c_cp_tbl", kDefaultsColumnLine);
     for (const Entry& entry : entries_) {
         entry.flag->setValue(0);
         entry.prefix->setValue(kErasedPrefix);
@@ -433,7 +448,7 @@ std::int32_t ShortformDiallingTable::rowCount() {
 }
 
 std::uint16_t ShortformDiallingTable::packedLength(std::int32_t index) {
-    if (index < 0 || index >= rows()) fatalError("c_cp_tbl", 1365);
+    if (index < 0 || index >= rows()) fatalError("c_cp_tbl", kPackedLengthIndexLine);
     return store().packedLength(index);
 }
 

@@ -15,6 +15,15 @@
 
 namespace {
 
+// Lines of the fatal errors this module reports.
+constexpr int kUnknownTransferLine = 252;  // a read of a transfer part outside 1..4
+constexpr int kEarlySectionLine = 362;  // a first section the early layout does not have
+constexpr int kFamily4SectionLine = 438;  // a first section the family-4 layout does not have
+
+}  // namespace
+
+namespace {
+
 constexpr int kRadioDataCategory = 9;
 constexpr int kCommonChecksumCode = 31;
 constexpr int kNetworkChecksumCode = 32;
@@ -25,7 +34,7 @@ constexpr int kNoMemoryCode = 8;
 // Bytes 0..5 (factory data) and 966..969 never go to the radio.
 constexpr std::uint16_t kFirstWritten = 6;
 constexpr std::uint16_t kWrittenEnd = 966;
-// The most an older layout sends at once (part 1 of the early layout is 876).
+// The most an older layout sends at once (TransferAll of the early layout is 876 bytes).
 constexpr std::size_t kPackBufferSize = 959;
 
 constexpr std::uint16_t kRadioWriteMarkByte = 441;
@@ -121,9 +130,10 @@ void packOlderLayout(const CodePlugImage& image, RadioLayout layout, int part, s
     int start = -1;
     for (int i = 0; i < 4; ++i)
         if (sections[i] == first) start = i;
-    if (start < 0) fatalError("pqxradio", family4 ? 438 : 362);
-    // Part 2 ends after the network, parts 3 and 4 after the personality,
-    // parts 1 and 5 after the trailer.
+    if (start < 0) fatalError("pqxradio", family4 ? kFamily4SectionLine : kEarlySectionLine);
+    // TransferNetwork ends after the network, TransferPersonality and
+    // TransferNetworkAndPersonality after the personality, TransferAll and
+    // TransferTrailer after the trailer.
     int last = part == TransferNetwork                                             ? 1
                : part == TransferPersonality || part == TransferNetworkAndPersonality ? 2
                                                                                       : 3;
@@ -148,7 +158,7 @@ RadioLayout radioLayoutOf(std::uint16_t modelCode, int majorVersion) {
 }
 
 int readRadioImage(FormatHandler& handler, int part) {
-    if (part < TransferAll || part > TransferNetworkAndPersonality) fatalError("pqxradio", 252);
+    if (part < TransferAll || part > TransferNetworkAndPersonality) fatalError("pqxradio", kUnknownTransferLine);
     std::array<std::uint8_t, kImageSize> buffer;
     buffer.fill(0xFF);
     DataStream& stream = handler.stream();

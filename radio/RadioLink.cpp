@@ -9,6 +9,14 @@
 
 namespace {
 
+// Lines of the fatal errors this module reports.
+constexpr int kSendWithoutDataLine = 115;  // a frame with a length but no data
+constexpr int kReceiveStateLine = 320;  // the receiver in a state it cannot be in
+
+}  // namespace
+
+namespace {
+
 constexpr std::uint32_t kPauseBeforeSendMs = 2;
 constexpr std::uint32_t kInterByteTimeoutMs = 121;
 constexpr std::uint8_t kExtendedNibble = 0x0F;
@@ -43,7 +51,7 @@ int RadioLink::send(std::uint8_t opcode, const std::uint8_t* data, std::uint16_t
         setError(kRadioLinkCategory, kNoPortCode);
         return kLinkNoPort;
     }
-    if (length != 0 && !data) fatalError("kwip", 115);
+    if (length != 0 && !data) fatalError("kwip", kSendWithoutDataLine);
     pauseMilliseconds(kPauseBeforeSendMs);
     drainInput();
 
@@ -184,7 +192,7 @@ int RadioLink::receive(std::uint8_t& opcode, std::uint8_t* buffer, std::uint16_t
             if (++dataCounted == lengthField) state = FrameState::complete;
             break;
         default:
-            fatalError("kwip", 320);
+            fatalError("kwip", kReceiveStateLine);
         }
     }
 

@@ -5,6 +5,15 @@
 #include "base/Messages.h"
 #include "platform/MillisecondClock.h"
 
+namespace {
+
+// Lines of the fatal errors this module reports.
+constexpr int kReadSizeLine = 261;  // a softpot read of other than 1 to 3 bytes
+constexpr int kSetSizeLine = 347;  // a softpot set of other than 1 or 2 bytes
+constexpr int kProgramSizeLine = 407;  // a softpot program of other than 1 or 2 bytes
+
+}  // namespace
+
 ServiceLink GlobalServiceLink;
 
 namespace {
@@ -69,7 +78,7 @@ int ServiceLink::setTransmit(bool on) {
 }
 
 int ServiceLink::readSoftpot(std::uint8_t index, int size, std::int32_t& value) {
-    if (size < 1 || size > 3) fatalError("service", 261);
+    if (size < 1 || size > 3) fatalError("service", kReadSizeLine);
     std::uint8_t data[] = {index, kSoftpotRead};
     std::uint16_t replyLength = 0;
     if (!query(kSoftpotOpcode, data, sizeof data, kSoftpotReplyOpcode, static_cast<std::uint16_t>(size + 1),
@@ -90,12 +99,12 @@ int ServiceLink::softpotCommand(std::uint8_t index, std::uint8_t action, int siz
 }
 
 int ServiceLink::setSoftpot(std::uint8_t index, int size, std::uint16_t value) {
-    if (size != 1 && size != 2) fatalError("service", 347);
+    if (size != 1 && size != 2) fatalError("service", kSetSizeLine);
     return softpotCommand(index, kSoftpotSet, size, value);
 }
 
 int ServiceLink::programSoftpot(std::uint8_t index, int size, std::uint16_t value) {
-    if (size != 1 && size != 2) fatalError("service", 407);
+    if (size != 1 && size != 2) fatalError("service", kProgramSizeLine);
     return softpotCommand(index, kSoftpotProgram, size, value);
 }
 

@@ -6,6 +6,18 @@
 #include "model/CodePlug.h"
 #include "radio/ServiceLink.h"
 
+namespace {
+
+// Lines of the fatal errors this module reports.
+constexpr int kUnknownSoftpotLine = 188;  // a softpot id the table does not hold
+constexpr int kGetByteLine = 285;  // a byte other than 0 or 1 read of a point
+constexpr int kGetPointLine = 286;  // a point outside the curve
+constexpr int kSetPointsByteLine = 307;  // a byte other than 0 or 1 set into the points
+constexpr int kEmptyPairLine = 596;  // a curve pair whose high point is not above its low one
+constexpr int kSetCurveByteLine = 518;  // a byte other than 0 or 1 set into the curve
+
+}  // namespace
+
 const SoftpotDescriptor SoftpotTable[] = {
     {17, 0, 1, 0, 3500, 1},  {0, 0, 1, 0, 127, 1}, {2, 128, 1, 0, 255, 1}, {3, 0, 1, 0, 63, 1},
     {11, 129, 1, 0, 127, 1}, {6, 0, 1, 0, 127, 1}, {4, 128, 1, 0, 127, 1}, {5, 5, 1, 0, 31, 1},
@@ -41,7 +53,7 @@ void findSoftpotDescriptor(int id, std::int16_t& flag, std::uint16_t& minimum, s
         radioMode = d->radioMode;
         return;
     }
-    fatalError("softpot", 188);
+    fatalError("softpot", kUnknownSoftpotLine);
 }
 
 void resetSoftpotCache() { gCache = SoftpotCache{}; }
@@ -127,15 +139,15 @@ SoftpotPoints::Pair* SoftpotPoints::pairFor(int point) {
 
 std::uint16_t SoftpotPoints::get(int byte, int point) {
     if (!valid_) return 0;
-    if (byte < 0 || byte > 1) fatalError("softpot", 285);
-    if (point < 0 || point > kSelectedPoint) fatalError("softpot", 286);
+    if (byte < 0 || byte > 1) fatalError("softpot", kGetByteLine);
+    if (point < 0 || point > kSelectedPoint) fatalError("softpot", kGetPointLine);
     const Pair* pair = pairFor(point);
     if (!pair) return 0;
     return byte == 0 ? pair->low : pair->high;
 }
 
 int SoftpotPoints::set(int /*point*/, int byte, std::uint16_t value) {
-    if (byte < 0 || byte > 1) fatalError("softpot", 307);
+    if (byte < 0 || byte > 1) fatalError("softpot", kSetPointsByteLine);
     // Whatever point is passed, the radio changes the point it is set to.
     Pair* pair = pairFor(kSelectedPoint);
     if (!valid_ || !pair) return 0;
@@ -198,7 +210,7 @@ int SoftpotCurve::read(int point) {
 int SoftpotCurve::program(int point) {
     const Pair* pair = pairFor(point);
     if (!valid_ || !pair) return 0;
-    if (pair->high <= pair->low) fatalError("softpot", 596);
+    if (pair->high <= pair->low) fatalError("softpot", kEmptyPairLine);
     double sL = std::sqrt(pair->low * 0.01);
     double sH = std::sqrt(pair->high * 0.01);
     double k = (sL - sH) / 30;
@@ -210,7 +222,7 @@ int SoftpotCurve::program(int point) {
 }
 
 int SoftpotCurve::set(int /*point*/, int byte, std::uint16_t value) {
-    if (byte < 0 || byte > 1) fatalError("softpot", 518);
+    if (byte < 0 || byte > 1) fatalError("softpot", kSetCurveByteLine);
     // Only the stored powers change; the radio hears of them when programmed.
     Pair* pair = pairFor(kSelectedPoint);
     if (!valid_ || !pair) return 0;

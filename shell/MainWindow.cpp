@@ -10,6 +10,13 @@
 #include "ui/Menus.h"
 #include "ui/storage/StorageFile.h"
 
+namespace {
+
+// Lines of the fatal errors this module reports.
+constexpr int kLanguageCodeLine = 699;  // a language code longer than two letters
+
+}  // namespace
+
 MainWindow* CurrentMainWindow = nullptr;
 std::string CurrentLanguage;
 
@@ -54,7 +61,7 @@ MainWindow::MainWindow(std::string_view windowName, std::string_view languageCod
         }
     }
 
-    if (languageCode.size() > kLanguageCodeLength) fatalError("c_main", 699);
+    if (languageCode.size() > kLanguageCodeLength) fatalError("c_main", kLanguageCodeLine);
     CurrentLanguage = std::string(languageCode);
 
     if (isDealerFamily(editionBlock.editionMode)) {

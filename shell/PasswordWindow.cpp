@@ -7,6 +7,10 @@
 namespace {
 
 constexpr const char* kModule = "password";
+// Lines of the fatal errors this module reports.
+constexpr int kMissingPromptLine = 44;  // the window lacks its prompt WFP_PASSWORD
+constexpr int kMissingFieldLine = 45;  // the window lacks its field WFI_PASSWORD
+constexpr int kNoPasswordFieldLine = 61;  // the field is gone when the typed password is read
 constexpr int kTries = 3;
 constexpr int kWrongAnswerMessage = 137;
 constexpr int kRefusedMessage = 138;
@@ -41,8 +45,8 @@ TryEnd runTry(ui::Application& app, const PasswordWindow& window) {
 PasswordWindow::PasswordWindow() : FormWindow("W_PASSWORD") {
     // Modal whatever the data file says: the windows behind it get no input.
     setModal(true);
-    if (find("WFP_PASSWORD") == nullptr) fatalError(kModule, __LINE__);
-    if (find("WFI_PASSWORD") == nullptr) fatalError(kModule, __LINE__);
+    if (find("WFP_PASSWORD") == nullptr) fatalError(kModule, kMissingPromptLine);
+    if (find("WFI_PASSWORD") == nullptr) fatalError(kModule, kMissingFieldLine);
 }
 
 int PasswordWindow::event(const ui::Event& e) {
@@ -58,7 +62,7 @@ int PasswordWindow::fieldCallback(ui::Object&, const ui::Event& e, int) { return
 
 ui::Object& PasswordWindow::passwordField() const {
     ui::Object* field = find("WFI_PASSWORD");
-    if (field == nullptr) fatalError(kModule, __LINE__);
+    if (field == nullptr) fatalError(kModule, kNoPasswordFieldLine);
     return *field;
 }
 

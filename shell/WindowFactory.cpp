@@ -3,12 +3,18 @@
 #include "base/EditionData.h"
 #include "base/ProgramEvents.h"
 #include "shell/AboutWindow.h"
+#include "shell/forms/EditWindow.h"
 
 namespace {
 
 std::unique_ptr<FormWindow> buildAboutWindow(MainWindow&, int) { return std::make_unique<StartupWindow>(); }
+std::unique_ptr<FormWindow> buildEditWindow(MainWindow& main, int commandId) {
+    return std::make_unique<EditWindow>(main, commandId);
+}
 
 constexpr WindowFactoryRow kWindowFactories[] = {
+    {CommandKind::NetworkEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
+    {CommandKind::PersonalityEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::Dialog, command_id::About, nullptr, &buildAboutWindow, WindowPlacement::OnScreen},
 };
 

@@ -49,7 +49,7 @@ constexpr VersionValues kVersionOf[] = {
 };
 
 // A value placed by hand at its offset in each layout, and the image bits
-// the Part gives for it.
+// that layout gives it.
 struct HandPlacedValue {
     const char* name;
     std::int32_t value;

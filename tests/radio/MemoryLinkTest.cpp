@@ -280,7 +280,7 @@ TEST_P(LayoutTest, ReadsTheImageAndWritesEachPart) {
         std::uint32_t offset;
         std::uint16_t length;
     };
-    // Parts 1..5 as each layout lays them out.
+    // TransferAll..TransferTrailer as each layout lays them out.
     const Region current[] = {{6, 960}, {147, 253}, {400, 554}, {147, 807}, {954, 12}};
     const Region early[] = {{6, 876}, {147, 253}, {400, 470}, {147, 723}, {870, 12}};
     const Region family4[] = {{6, 860}, {147, 246}, {393, 465}, {147, 711}, {858, 8}};

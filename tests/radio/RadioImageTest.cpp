@@ -61,7 +61,7 @@ protected:
 struct LayoutCase {
     std::uint16_t model;
     int major;
-    // Offset and length of parts 1..5 in the radio.
+    // Offset and length of TransferAll..TransferTrailer in the radio.
     std::uint16_t offset[5];
     std::uint16_t length[5];
 };
@@ -158,7 +158,7 @@ TEST_F(RadioImageTest, AnImageWithABadHeaderIsNotConverted) {
     radio.memory[kEmulatorImageAddress + 19] ^= 0x01;
     EXPECT_EQ(readRadioImage(handler, TransferAll), 1);
     EXPECT_TRUE(errorIs(9, 31));
-    // Part 2 checks only the network checksum, where the current layout has it.
+    // TransferNetwork checks only the network checksum, where the current layout has it.
     EXPECT_EQ(readRadioImage(handler, TransferNetwork), 0);
 }
 
