@@ -28,13 +28,14 @@ void collectStops(Object& container, std::vector<Object*>& out) {
     }
 }
 
-Button* searchButton(const Object& container, bool wantDefault, int value) {
+Button* searchButton(const Object& container, bool wantDefault, int value, bool selectableOnly = true) {
     for (const auto& child : container.children()) {
         if (dynamic_cast<Window*>(child.get()) != nullptr) continue;
         if (auto* button = dynamic_cast<Button*>(child.get())) {
-            if (button->isSelectable() && (wantDefault ? button->isDefault() : button->value() == value)) return button;
+            bool wanted = wantDefault ? button->isDefault() : button->value() == value;
+            if (wanted && (button->isSelectable() || !selectableOnly)) return button;
         }
-        if (Button* found = searchButton(*child, wantDefault, value)) return found;
+        if (Button* found = searchButton(*child, wantDefault, value, selectableOnly)) return found;
     }
     return nullptr;
 }
@@ -352,6 +353,8 @@ bool Window::moveAmongButtons(const Event& e) {
 }
 
 bool Window::closeByEscape() {
+    // A Cancel button that is disabled for now still means Esc is Cancel.
+    if (searchButton(*this, false, kCancelValue, false) != nullptr) return false;
     Application* app = Application::current();
     if (app != nullptr && app->windows().screenWindow() == this) return false;
     Event close(event::close);

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,9 +28,16 @@
 #include "model/CodePlugParts.h"
 #include "model/FieldCodec.h"
 #include "model/FieldTable.h"
+#include "model/LayoutVersion.h"
+#include "shell/MainWindow.h"
+#include "shell/StorageCaptionSource.h"
+#include "shell/forms/EditWindow.h"
+#include "shell/forms/FieldBindings.h"
+#include "tests/support/RecordingPresenter.h"
 #include "tests/shell/ProgramFolder.h"
 #include "ui/CellGrid.h"
 #include "ui/HeadlessScreen.h"
+#include "ui/NumberFields.h"
 #include "ui/Window.h"
 #include "ui/storage/ObjectDescription.h"
 #include "ui/storage/StorageFile.h"
@@ -420,34 +429,12 @@ inline void expectEveryEditedFieldShown(CommandTable& table, const Edition& edit
     EXPECT_GT(edited, 0);
 }
 
-// Reads windows for the caption pass from the built data file, as the
-// program's caption source does: captions without their hot-letter marks.
-class DataFileCaptions : public CaptionSource {
-public:
-    bool loadWindow(const char* windowName, CaptionWindow& window) override {
-        std::optional<ui::ObjectDescription> stored = englishDataFile().readObject(windowName);
-        if (!stored) return false;
-        window.title = ui::plainCaption(stored->text);
-        add(*stored, window, 0);
-        return true;
-    }
-
-private:
-    static void add(const ui::ObjectDescription& parent, CaptionWindow& window, int groups) {
-        for (const ui::ObjectDescription& child : parent.children) {
-            window.controls.push_back({child.name, ui::plainCaption(child.text), ui::plainCaption(parent.text),
-                                       child.className == "UIW_PROMPT"});
-            if (child.className == "UIW_GROUP" && groups < 2) add(child, window, groups + 1);
-        }
-    }
-};
-
-// The caption pass over the data file for the life of the object; the
+// The program's caption pass over the data file for the life of the object; the
 // captions and window titles are emptied again afterwards, as before any pass.
 class HarvestedCaptions {
 public:
     explicit HarvestedCaptions(CommandTable& table) : table_(table) {
-        DataFileCaptions source;
+        StorageCaptionSource source(englishDataFile());
         fieldTable().harvestCaptions(table_, source);
     }
     ~HarvestedCaptions() {
@@ -478,6 +465,13 @@ inline void expectCaptionsHarvested(CommandTable& table, const Edition& edition)
         const CommandEntry& shownIn = table.findCommandById(record.windowCommandId);
         EXPECT_TRUE(shownIn.kind == CommandKind::NetworkEdit || shownIn.kind == CommandKind::PersonalityEdit)
             << "window command " << record.windowCommandId;
+    }
+    // The radio's identity, which a load validates but no edit window shows,
+    // is named by the data window alone, without a window title.
+    for (FieldId id : {MODEL_NUMBER_IDENTIFIER, CP_VERSION_MAJOR, RADIO_FREQUENCY_BASE, IC_DEFAULT_DATA}) {
+        const FieldRecord& record = fieldTable().fieldRecordById(id);
+        EXPECT_FALSE(record.caption.empty()) << record.name;
+        EXPECT_EQ(record.windowCommandId, 0) << record.name;
     }
 }
 
@@ -533,6 +527,80 @@ inline void expectDrawsOnScreen(const char* windowName) {
     EXPECT_TRUE(inside(drawn, ui::Rect{0, 0, kScreenColumns, kScreenRows}));
     EXPECT_NE(screen.text().find(window->text()), std::string::npos) << "its title is not shown";
     expectLaidOut(*window);
+}
+
+// A code plug of a known model (family 5, code plug version 2.2) in both
+// copies, every part present, every field at its default.
+inline void prepareCodePlug() {
+    attachProgramCodePlugParts();
+    WorkingCopy.clear();
+    CodePlugImage& image = *WorkingCopy.image();
+    image[6] = 0x05;
+    image[7] = 0x20;
+    image[18] = 0x42;
+    image[115] = 0xFF;  // room for every power level
+    for (std::int32_t id = 0; id < kNamedFieldCount; ++id)
+        if (FieldCodec* codec = fieldRecordById(id).workingCodec) codec->setDefault();
+    setPartPresent(1, WorkingCopy.commonPart());
+    setPartPresent(1, WorkingCopy.networkPart());
+    setPartPresent(1, WorkingCopy.personalityPart());
+    WorkingCopy.refresh();
+    DocumentCopy.copyFrom(WorkingCopy);
+    recomputeRestrictionMask();
+}
+
+// The window's fields outside its table, through its groups.
+inline void collectFieldControls(ui::Object& parent, std::vector<ui::Object*>& fields) {
+    for (const auto& child : parent.children()) {
+        if (hasPrefix(child->name(), "WFI_")) fields.push_back(child.get());
+        if (child->isA("UIW_GROUP")) collectFieldControls(*child, fields);
+    }
+}
+
+// Opens the command's window with the program's own edit window, over the
+// English data file, as the menus do: nothing is reported, every field is
+// bound to its control and a controller (the spin fields in place), the
+// window draws as laid out, and Cancel leaves the code plug as it was.
+inline void expectOpensWithEveryFieldBound(const char* mainWindowName, const CommandEntry& entry) {
+    SCOPED_TRACE(entry.windowName);
+    RecordingPresenter presenter;
+    installFormClasses();
+    EditWindow::resetCascade();
+    ui::HeadlessScreen screen(kScreenColumns, kScreenRows);
+    ASSERT_TRUE(screen.useStorage((startup_testing::builtProgramDirectory() / "heronset.en").string()));
+    prepareCodePlug();
+    auto built = std::make_unique<MainWindow>(mainWindowName, "en");
+    ASSERT_FALSE(built->storageError());
+    auto& main = static_cast<MainWindow&>(screen.windows().add(std::move(built)));
+    screen.settle();
+
+    auto opened = std::make_unique<EditWindow>(main, entry.commandId);
+    ASSERT_FALSE(opened->loadFailed());
+    auto& window = static_cast<EditWindow&>(main.add(std::move(opened)));
+    screen.settle();
+    EXPECT_TRUE(presenter.boxes.empty()) << presenter.boxes.front().text;
+
+    std::vector<ui::Object*> fields;
+    collectFieldControls(window, fields);
+    EXPECT_FALSE(fields.empty());
+    for (ui::Object* field : fields) {
+        const FieldRecord& record = fieldTable().findFieldRecord(field->name().c_str());
+        const FieldBinding& binding = fieldBindings().binding(record);
+        EXPECT_EQ(binding.control, field) << field->name() << " is not bound to its control";
+        EXPECT_NE(binding.controller, nullptr) << field->name() << " has no controller";
+        if (field->isA("UIW_SPIN_CONTROL")) {
+            auto* spin = dynamic_cast<ui::SpinControl*>(field);
+            ASSERT_NE(spin, nullptr) << field->name();
+            EXPECT_NE(spin->field(), nullptr) << field->name() << " lost its spin field";
+        }
+    }
+    expectLaidOut(window);
+
+    const std::vector<std::uint8_t> before(std::begin(WorkingCopy.image()->bytes), std::end(WorkingCopy.image()->bytes));
+    screen.click("BTN_CANCEL");
+    const std::vector<std::uint8_t> after(std::begin(WorkingCopy.image()->bytes), std::end(WorkingCopy.image()->bytes));
+    EXPECT_EQ(before, after) << "Cancel changed the working copy";
+    main.closeChildWindows();
 }
 
 }  // namespace edit_windows

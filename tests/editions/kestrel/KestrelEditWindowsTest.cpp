@@ -32,6 +32,10 @@ TEST_P(KestrelEditWindow, ControlsNameFieldsWithTheirClasses) { expectWindowMatc
 
 TEST_P(KestrelEditWindow, DrawsInsideTheScreenWithoutOverlaps) { expectDrawsOnScreen(GetParam()); }
 
+TEST_P(KestrelEditWindow, OpensWithEveryFieldBound) {
+    expectOpensWithEveryFieldBound("W_MAIN_RESTRICT", commandTable().findCommandByName(GetParam()));
+}
+
 std::vector<const char*> windowNames() {
     std::vector<const char*> names;
     for (const CommandEntry* entry : editEntries(commandTable())) names.push_back(entry->windowName);

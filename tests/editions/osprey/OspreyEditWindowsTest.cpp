@@ -20,6 +20,10 @@ TEST_P(OspreyEditWindow, ControlsNameFieldsWithTheirClasses) { expectWindowMatch
 
 TEST_P(OspreyEditWindow, DrawsInsideTheScreenWithoutOverlaps) { expectDrawsOnScreen(GetParam()); }
 
+TEST_P(OspreyEditWindow, OpensWithEveryFieldBound) {
+    expectOpensWithEveryFieldBound("W_MAIN_NETWORK", commandTable().findCommandByName(GetParam()));
+}
+
 std::vector<const char*> windowNames() {
     std::vector<const char*> names;
     for (const CommandEntry* entry : editEntries(commandTable())) names.push_back(entry->windowName);
