@@ -595,6 +595,15 @@ inline void expectOpensWithEveryFieldBound(const char* mainWindowName, const Com
         }
     }
     expectLaidOut(window);
+    // A number field the user moves to shows its limits in the range prompts.
+    for (ui::Object* field : fields) {
+        if (!field->isA("UIW_INTEGER") || !field->isSelectable() || field->isViewOnly() || field->isCurrent()) continue;
+        ASSERT_TRUE(screen.click(field->name()));
+        const std::string min = window.find("WFP_MIN")->text();
+        EXPECT_FALSE(min.empty()) << field->name() << " shows no limits";
+        EXPECT_NE(screen.text().find("Min: " + min), std::string::npos) << "the lower limit is not shown whole";
+        break;
+    }
 
     const std::vector<std::uint8_t> before(std::begin(WorkingCopy.image()->bytes), std::end(WorkingCopy.image()->bytes));
     screen.click("BTN_CANCEL");

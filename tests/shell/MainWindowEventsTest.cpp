@@ -150,6 +150,9 @@ protected:
 };
 
 TEST_F(SettingsChangeTest, APortChangeOpensTheNewPortInPlaceOfTheOpenOne) {
+    // The file names COM2 already (another run stored it); COM1 is the port
+    // that is open, and the one the choice is compared with.
+    folder.configure(1, "en", "Vellacor");
     postComPortChosen(1);
     screen.settle();
     ASSERT_NE(ActivePort, nullptr);
