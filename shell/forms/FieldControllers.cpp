@@ -31,9 +31,10 @@ constexpr int kTextCopyLine = 3294;
 constexpr std::int32_t kCallTimerOnValue = 60;
 
 // The windows whose fields depend on the two-three digit dialling rule.
-constexpr std::uint16_t kMpt1343PersonalityCommand = 20056;
-constexpr std::uint16_t kFiveDigitLookupCommand = 20053;
-constexpr std::uint16_t kGroupDialWindows[] = {20051, 20052, 20011};
+constexpr std::uint16_t kMpt1343PersonalityCommand = command_id::Mpt1343Personality;
+constexpr std::uint16_t kFiveDigitLookupCommand = command_id::FiveDigitLookup;
+constexpr std::uint16_t kGroupDialWindows[] = {command_id::AnnouncementGroupMpt1327, command_id::AnnouncementGroupMpt1343,
+                                                command_id::ShortformDialling};
 
 // The messages a printed check box shows.
 constexpr int kCheckedMessage = 93;
