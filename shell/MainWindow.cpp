@@ -6,6 +6,7 @@
 #include "base/EditionData.h"
 #include "base/ProgramEvents.h"
 #include "shell/FormWindow.h"
+#include "shell/MenuState.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
 #include "ui/storage/StorageFile.h"
@@ -67,6 +68,7 @@ MainWindow::MainWindow(std::string_view windowName, std::string_view languageCod
     if (isDealerFamily(editionBlock.editionMode)) {
         serviceMenu_ = findAs<ui::MenuItem>("WFM_SERVICE");
         programDefaultItem_ = findAs<ui::MenuItem>("WFM_PROGRAM_DEFAULT");
+        updateProgramDefaultItem(*this);
     }
     setHotKey(255);
     windowMenuCount_ = 0;

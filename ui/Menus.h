@@ -67,8 +67,6 @@ public:
     void draw(CellGrid& grid, Rect area) override;
     // Draws the open drop-down over everything drawn before it.
     void drawDropDown(CellGrid& grid);
-    // The drop-down's area from its last draw (empty when closed).
-    Rect dropDownArea() const { return open_ != nullptr ? dropDown_ : Rect{}; }
     // The bar item under a screen column (after the last draw), or null.
     PullDownItem* itemAt(Point point) const;
     int itemColumn(const PullDownItem& item) const;  // screen column of its caption

@@ -108,6 +108,7 @@ public:
     Object* field() const { return firstChild(); }
 
     bool takesFocus() const override { return isSelectable() && field() != nullptr; }
+    bool claimsKey(const Event& key) const override { return key.isKey(Key::up) || key.isKey(Key::down); }
     int event(const Event& event) override;
     Object& add(std::unique_ptr<Object> child) override;
     void draw(CellGrid& grid, Rect area) override;

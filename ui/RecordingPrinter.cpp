@@ -15,7 +15,7 @@ bool RecordingPrinter::beginJob(const std::string& title) {
         failed_ = true;
         return false;
     }
-    jobs_.push_back(PrintJob{title, {PrintPage{}}, {}, false});
+    jobs_.push_back(PrintJob{title, {PrintPage{}}, {}, 0, false});
     running_ = true;
     failed_ = false;
     printed_ = 0;
@@ -47,6 +47,7 @@ void RecordingPrinter::newPage() {
         return;
     }
     job().pages.emplace_back();
+    ++job().pageEnds;
 }
 
 }  // namespace ui

@@ -22,6 +22,7 @@ struct PrintJob {
     std::string title;
     std::vector<PrintPage> pages;
     std::vector<PrintedText> texts;
+    int pageEnds = 0;  // newPage calls
     bool ended = false;
 };
 

@@ -96,9 +96,6 @@ bool Scroller::passToOwnBar(const Event& e) {
     return true;
 }
 
-void Scroller::barMoved(int value) {
-    scrollTo(value);
-    if (scrolled_) scrolled_();
-}
+void Scroller::barMoved(int value) { scrollTo(value); }
 
 }  // namespace ui

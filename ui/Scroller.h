@@ -7,7 +7,6 @@
 // or the view's own one in its last column (a stored view with a
 // "scroll_bar" property gets one).
 
-#include <functional>
 #include <memory>
 
 #include "ui/CellGrid.h"
@@ -46,13 +45,11 @@ public:
     static bool isNavigationKey(const Event& key);
 
     // The bar's range follows the top row (value), the rows above the last
-    // page (maximum) and the page (large step); the user's move of the bar
+    // page (maximum) and a page less one row (large step); the user's move of the bar
     // scrolls. One bar per scroller; linking another unlinks the first, and
     // either side going away unlinks both.
     void link(ScrollBar* bar);
     ScrollBar* linkedBar() const { return bar_; }
-    // Called after the user scrolled with the bar (the owner may follow).
-    void setScrolledHook(std::function<void()> hook) { scrolled_ = std::move(hook); }
 
     // Gives the view its own vertical bar, kept here and linked here.
     ScrollBar& addOwnBar();
@@ -72,7 +69,6 @@ private:
     int top_ = 0;
     ScrollBar* bar_ = nullptr;
     std::unique_ptr<ScrollBar> own_;
-    std::function<void()> scrolled_;
 };
 
 }  // namespace ui

@@ -20,7 +20,6 @@ bool TextFilePrinter::beginJob(const std::string&) {
     }
     failed_ = false;
     error_ = 0;
-    pagesWritten_ = 0;
     page_.clear();
     file_ = std::make_unique<platform::AtomicFile>(target_);
     if (!file_->good()) {
@@ -39,11 +38,11 @@ void TextFilePrinter::text(int x, int y, const std::string& text) {
     page_.place(x, y, text);
 }
 
-void TextFilePrinter::writePage() {
-    std::string out = pagesWritten_ > 0 ? "\f" : "";
-    out += page_.text();
+void TextFilePrinter::writePage(bool ended) {
+    std::string out = page_.text();
+    // A form feed (byte 12) ends every page that was ended.
+    if (ended) out += '\f';
     if (!failed_ && !file_->write(out.data(), out.size())) fail(file_->error());
-    ++pagesWritten_;
     page_.clear();
 }
 
@@ -52,13 +51,12 @@ void TextFilePrinter::newPage() {
         fail(EINVAL);
         return;
     }
-    writePage();
+    writePage(true);
 }
 
 void TextFilePrinter::endJob() {
     if (file_ == nullptr) return;
-    // The last page, unless the job ended right after a page end.
-    if (!page_.empty() || pagesWritten_ == 0) writePage();
+    writePage(false);
     if (failed_) {
         file_->discard();
     } else if (!file_->commit()) {

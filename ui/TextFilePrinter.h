@@ -1,7 +1,7 @@
 #pragma once
 // The printer display that prints into a plain text file: one character per
 // unit (a line is 1 high, a character 1 wide), pages of a set number of
-// lines, a form feed before every page after the first. The file is written
+// lines, a form feed (byte 12) where a page was ended. The file is written
 // whole when the job ends or not at all: a job that fails or is never ended
 // leaves an existing file as it was.
 
@@ -39,14 +39,14 @@ public:
     int error() const { return error_; }
 
 private:
-    void writePage();
+    // Writes the page kept so far, with a form feed when it was ended.
+    void writePage(bool ended);
     void fail(int error);
 
     std::filesystem::path target_;
     int pageLines_;
     std::unique_ptr<platform::AtomicFile> file_;
     PrintPage page_;
-    int pagesWritten_ = 0;
     bool failed_ = false;
     int error_ = 0;
 };

@@ -28,13 +28,14 @@ void collectStops(Object& container, std::vector<Object*>& out) {
     }
 }
 
-Button* searchButton(const Object& container, bool wantDefault, int value) {
+Button* searchButton(const Object& container, bool wantDefault, int value, bool selectableOnly = true) {
     for (const auto& child : container.children()) {
         if (dynamic_cast<Window*>(child.get()) != nullptr) continue;
         if (auto* button = dynamic_cast<Button*>(child.get())) {
-            if (button->isSelectable() && (wantDefault ? button->isDefault() : button->value() == value)) return button;
+            bool wanted = wantDefault ? button->isDefault() : button->value() == value;
+            if (wanted && (button->isSelectable() || !selectableOnly)) return button;
         }
-        if (Button* found = searchButton(*child, wantDefault, value)) return found;
+        if (Button* found = searchButton(*child, wantDefault, value, selectableOnly)) return found;
     }
     return nullptr;
 }
@@ -61,6 +62,7 @@ bool isWindowLocal(int type) {
 
 Window::Window(std::string title, Rect region) : Object("UIW_WINDOW", kWindowClassId) {
     setText(std::move(title));
+    region = region.bounded();
     setRegion(Rect{region.x, region.y, region.width + 2, region.height + 2});
 }
 
@@ -352,6 +354,8 @@ bool Window::moveAmongButtons(const Event& e) {
 }
 
 bool Window::closeByEscape() {
+    // A Cancel button that is disabled for now still means Esc is Cancel.
+    if (searchButton(*this, false, kCancelValue, false) != nullptr) return false;
     Application* app = Application::current();
     if (app != nullptr && app->windows().screenWindow() == this) return false;
     Event close(event::close);

@@ -111,7 +111,7 @@ private:
     bool useHotLetter(char letter);
     // The arrows between the buttons when a button is current.
     bool moveAmongButtons(const Event& event);
-    // Esc without a Cancel button: the window closes as its close button
+    // Esc without any Cancel button: the window closes as its close button
     // would (never the screen window, whose close ends the program).
     bool closeByEscape();
     Button* findButton(bool wantDefault, int value) const;

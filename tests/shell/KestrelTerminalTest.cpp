@@ -333,4 +333,39 @@ TEST(KestrelInATerminal, WithoutF10EscThenTheLetterOpensTheMenu) {
     EXPECT_EQ(kestrel.waitForExit(), 0) << kestrel.screenText();
 }
 
+TEST(KestrelInATerminal, ProblemsAreToldOnStandardErrorOnceTheTerminalIsBack) {
+    std::filesystem::path program = builtProgramDirectory() / "kestrel";
+    const struct {
+        const char* what;
+        int port;                 // configured COM port index
+        const char* removed;      // a language file taken away, or null
+        const char* box;          // the box the program shows first
+        int exitCode;             // after OK of that box (and Esc at the password)
+        std::string said;
+    } cases[] = {
+        {"a missing help file", 4, "vrqhlp_d.en", "language file not found", 255,
+         "kestrel: the language file \"vrqhlp_d.en\" is missing"},
+        {"a port that does not open", 1, nullptr, "serial port could not be opened", 1,
+         "kestrel: the serial port COM2 ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        folder.configure(static_cast<std::uint16_t>(c.port), "en", "Vellacor");
+        if (c.removed != nullptr) folder.remove(c.removed);
+        TerminalProgram kestrel(program, folder.path());
+        ASSERT_TRUE(kestrel.waitFor({c.box})) << kestrel.screenText();
+        kestrel.send("\r");
+        if (c.exitCode == 1) {
+            ASSERT_TRUE(kestrel.waitFor({"Start-up", "password"})) << kestrel.screenText();
+            kestrel.send("\x1b");
+        }
+        EXPECT_EQ(kestrel.waitForExit(), c.exitCode) << kestrel.screenText();
+        const std::string& output = kestrel.output();
+        std::size_t restored = output.rfind(kLeftFullScreen);
+        ASSERT_NE(restored, std::string::npos);
+        EXPECT_THAT(plainText(output.substr(restored)), ::testing::HasSubstr(c.said));
+    }
+}
+
 }  // namespace

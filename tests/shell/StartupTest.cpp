@@ -262,14 +262,41 @@ TEST_F(FirstScreenTest, AboutWindowLeavesTheStatusDisplaysInView) {
     }
 }
 
-TEST_F(FirstScreenTest, AboutWindowStaysOpenAfterTheCheckAndClosesOnItsOk) {
-    for (const Event& e : password("pw")) screen.display().queueInput(e);
-    // Closing the about window, then File > Exit, answered OK.
-    for (const Event& e : kEnter + kExitByMenu) screen.display().queueInput(e);
-    screen.answerBoxes({BoxAnswer::ok});
-    EXPECT_EQ(applicationMain(screen.application()), 0);
-    EXPECT_EQ(screen.find("W_STARTUP"), nullptr);
-    EXPECT_EQ(screen.boxes().size(), 1u);
+TEST(Startup, AboutWindowStaysOpenAfterTheCheckAndClosesOnItsOkOrEsc) {
+    for (const std::vector<Event>& closing : {kEnter, kEscape}) {
+        ProgramFolder folder;
+        folder.configure(4, "en", "pw");
+        ui::HeadlessScreen screen;
+        for (const Event& e : password("pw")) screen.display().queueInput(e);
+        // Closing the about window, then File > Exit, answered OK.
+        for (const Event& e : closing + kExitByMenu) screen.display().queueInput(e);
+        screen.answerBoxes({BoxAnswer::ok});
+        EXPECT_EQ(applicationMain(screen.application()), 0);
+        EXPECT_EQ(screen.find("W_STARTUP"), nullptr) << ui::keyName(static_cast<Key>(closing[0].key));
+        EXPECT_EQ(screen.boxes().size(), 1u);
+    }
+}
+
+TEST(Startup, TheMainMenuAndAltXWorkWhileTheAboutWindowIsOpen) {
+    const struct {
+        const char* way;
+        std::vector<Event> keys;
+    } ways[] = {
+        {"F10, then the letter", {Event::keyDown(Key::f10), Event::typed('x')}},
+        {"Alt+F, then the letter", kExitByMenu},
+        {"Alt+X", {Event::typed('x', ui::modifier::alt)}},
+    };
+    for (const auto& way : ways) {
+        ProgramFolder folder;
+        folder.configure(4, "en", "pw");
+        ui::HeadlessScreen screen;
+        for (const Event& e : password("pw") + way.keys) screen.display().queueInput(e);
+        screen.answerBoxes({BoxAnswer::ok});
+        EXPECT_EQ(applicationMain(screen.application()), 0) << way.way;
+        ASSERT_EQ(screen.boxes().size(), 1u) << way.way;
+        EXPECT_TRUE(screen.boxes()[0].question()) << way.way << ": the exit question";
+        EXPECT_NE(screen.find("W_STARTUP"), nullptr) << way.way << ": the about window stayed open";
+    }
 }
 
 TEST_F(FirstScreenTest, MenusOfTheMainWindowDoNotOpenWhileThePasswordIsAsked) {

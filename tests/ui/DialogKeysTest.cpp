@@ -148,6 +148,13 @@ TEST_F(DialogKeysTest, EscClosesAWindowWithoutCancelButNeverTheScreenWindow) {
     EXPECT_TRUE(dialog->values.empty());
 }
 
+TEST_F(DialogKeysTest, EscWithACancelButtonThatIsDisabledDoesNothing) {
+    dialog->find("BTN_CANCEL")->setFlag(objectflag::nonSelectable, true);
+    screen.press(Key::escape);
+    EXPECT_TRUE(screen.windows().isManaged(dialog));
+    EXPECT_TRUE(dialog->values.empty());
+}
+
 // A field that keeps Tab while it has steps left, as a table keeps it for
 // its cells.
 class SteppingField : public StringField {

@@ -27,7 +27,7 @@ void writeFile(const std::filesystem::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-TEST(TextFilePrinterTest, PrintsPagesAtTheirPositionsWithAFormFeedBetween) {
+TEST(TextFilePrinterTest, PrintsPagesAtTheirPositionsAndAFormFeedWhereAPageEnds) {
     TemporaryDirectory directory;
     TextFilePrinter printer(directory / "print.txt", 20);
     EXPECT_EQ(printer.pageHeight(), 20);
@@ -46,7 +46,7 @@ TEST(TextFilePrinterTest, PrintsPagesAtTheirPositionsWithAFormFeedBetween) {
     EXPECT_FALSE(printer.failed());
     EXPECT_EQ(contentOf(directory / "print.txt"),
               "Heron personality\n\n    Chan of %s & more\n          tab?here?and line end\nt\n"
-              "\f\n  page 2\n");
+              "\f\n  page 2\n\f");
     EXPECT_THAT(directory.names(), ElementsAre("print.txt")) << "no temporary file is left";
 }
 
@@ -113,6 +113,7 @@ TEST(RecordingPrinterTest, KeepsJobsPagesAndPlacedTextsInItsUnits) {
     EXPECT_EQ(job.title, "Timers");
     EXPECT_TRUE(job.ended);
     ASSERT_EQ(job.pages.size(), 2u) << "the last page end starts no page";
+    EXPECT_EQ(job.pageEnds, 2);
     EXPECT_EQ(job.pages[0].text(), "Timers\n\n     T1\n");
     EXPECT_EQ(job.pages[1].text(), "\nend\n");
     ASSERT_EQ(job.texts.size(), 3u);
