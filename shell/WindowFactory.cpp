@@ -7,6 +7,7 @@
 #include "shell/files/OpenFileWindow.h"
 #include "shell/files/SaveAsWindow.h"
 #include "shell/forms/EditWindow.h"
+#include "shell/print/PrintWindow.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ std::unique_ptr<FormWindow> buildOpenFileWindow(MainWindow& main, int commandId)
 std::unique_ptr<FormWindow> buildSaveAsWindow(MainWindow& main, int commandId) {
     return std::make_unique<SaveAsWindow>(main, commandId);
 }
+std::unique_ptr<FormWindow> buildPrintWindow(MainWindow& main, int commandId) {
+    return std::make_unique<PrintWindow>(main, commandId);
+}
 
 constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::NetworkEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
@@ -31,6 +35,7 @@ constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::Dialog, command_id::NewNetwork, nullptr, &buildNewCodePlugWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::OpenFile, nullptr, &buildOpenFileWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::SaveAs, &saveAsPossible, &buildSaveAsWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::Print, nullptr, &buildPrintWindow, WindowPlacement::OnScreen},
 };
 
 }  // namespace
