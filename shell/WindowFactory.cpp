@@ -4,6 +4,7 @@
 #include "base/ProgramEvents.h"
 #include "shell/AboutWindow.h"
 #include "shell/forms/EditWindow.h"
+#include "shell/tuning/TuneWindow.h"
 
 namespace {
 
@@ -11,11 +12,13 @@ std::unique_ptr<FormWindow> buildAboutWindow(MainWindow&, int) { return std::mak
 std::unique_ptr<FormWindow> buildEditWindow(MainWindow& main, int commandId) {
     return std::make_unique<EditWindow>(main, commandId);
 }
+std::unique_ptr<FormWindow> buildTuneWindow(MainWindow&, int commandId) { return std::make_unique<TuneWindow>(commandId); }
 
 constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::NetworkEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::PersonalityEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::Dialog, command_id::About, nullptr, &buildAboutWindow, WindowPlacement::OnScreen},
+    {CommandKind::Tuning, 0, nullptr, &buildTuneWindow, WindowPlacement::OnScreen},
 };
 
 }  // namespace
