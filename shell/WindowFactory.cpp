@@ -4,6 +4,7 @@
 #include "base/ProgramEvents.h"
 #include "shell/AboutWindow.h"
 #include "shell/forms/EditWindow.h"
+#include "shell/radio/RadioWindowRows.h"
 
 namespace {
 
@@ -16,6 +17,16 @@ constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::NetworkEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::PersonalityEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::Dialog, command_id::About, nullptr, &buildAboutWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::ReadAll, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::ReadNetwork, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::ReadPersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WriteAll, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WriteNetwork, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WritePersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WriteNetworkAndPersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::RadioInformation, nullptr, &buildRadioInfoWindow, WindowPlacement::InMainWindow},
+    {CommandKind::Dialog, command_id::ProgramDefaultCodePlug, &programDefaultPrecondition, &buildProgramCodePlugWindow,
+     WindowPlacement::OnScreen},
 };
 
 }  // namespace

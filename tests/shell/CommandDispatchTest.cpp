@@ -17,7 +17,6 @@ namespace {
 using namespace dispatch_testing;
 
 constexpr int kCallTimers = 20008;   // a personality window
-constexpr int kRadioInfo = 20023;    // a dialog without a row
 
 int built = 0;
 bool refuse = false;
@@ -141,7 +140,7 @@ TEST_F(CommandDispatchTest, LowFreeResourcesRefuseNewWindowsButNotOpenOnes) {
 }
 
 TEST_F(CommandDispatchTest, CommandsWithoutARowOpenNothing) {
-    for (int id : {kRadioInfo, 20042, 20100, 20044, 0}) {
+    for (int id : {command_id::Print, 20042, command_id::Configure, 20044, 0}) {
         open(id);
         choose(id);
     }
