@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "shell/ConfigFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// A private directory for the run, removed when the run ends.
 const fs::path& directory() {
     static const fs::path made = [] {
         std::string pattern = (fs::temp_directory_path() / "heron-fuzz-config-XXXXXX").string();
@@ -28,6 +31,11 @@ const fs::path& directory() {
         setPasswordWorkFactor(kMinPasswordWorkFactor);
         return fs::path(name.data());
     }();
+    static const bool cleanedAtExit = std::atexit([] {
+                                          std::error_code error;
+                                          fs::remove_all(directory(), error);
+                                      }) == 0;
+    (void)cleanedAtExit;
     return made;
 }
 
@@ -64,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     openConfig(dir, record);
     checkRecord(record);
     bool damaged = record.damagedFileKeptAs.has_value();
-    if (damaged && contentOf(*record.damagedFileKeptAs) != content) __builtin_trap();   // nothing lost
+    if (damaged && contentOf(*record.damagedFileKeptAs) != content) __builtin_trap();  // nothing lost
     if (!closeConfig(record)) __builtin_trap();
     if (contentOf(dir / kConfigFileName).size() != kConfigRecordSize) __builtin_trap();
 

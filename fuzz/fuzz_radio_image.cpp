@@ -49,7 +49,7 @@ private:
 
 struct Program {
     Program() { attachProgramCodePlugParts(); }
-    RecordingPresenter presenter;   // a message box answers at once
+    RecordingPresenter presenter;  // a message box answers at once
     NumberedMessageTable messages;
 };
 
@@ -58,7 +58,7 @@ struct Program {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Program program;
     if (size == 0) return 0;
-    errorRecord = ErrorRecord{};
+    LastError = ErrorRecord{};
     RadioMemory memory(data + 1, size - 1);
     FormatHandler handler(memory);
     readRadioImage(handler, TransferAll + data[0] % 4);

@@ -19,8 +19,8 @@ namespace {
 constexpr int kUnknownEditionLine = 1724;
 constexpr int kCallEnableCommand = command_id::CallEnable;
 constexpr int kFiveDigitLookupCommand = command_id::FiveDigitLookup;
-constexpr std::int32_t kHqldPlan = 3;
-constexpr std::int32_t kOtherPlan = 4;
+constexpr std::int32_t kMpt1327Plan = 3;
+constexpr std::int32_t kHqldPlan = 4;
 
 // Which editions a row applies to: one bit per edition mode.
 constexpr std::uint8_t modeBit(EditionMode mode) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(mode)); }
@@ -108,9 +108,9 @@ bool ruleHolds(Rule rule, const MenuFacts& f) {
     case Rule::VkeLink: return both && f.layoutVersion != 0 && f.layoutVersion != 1;
     case Rule::VkeLinkNew: return both && f.layoutVersion == 1;
     case Rule::FiveDigitLookup:
-        return f.diallingPlan != kHqldPlan && f.diallingPlan != kOtherPlan && both && !f.callEnableOpen &&
+        return f.diallingPlan != kMpt1327Plan && f.diallingPlan != kHqldPlan && both && !f.callEnableOpen &&
                f.interFleetCalls;
-    case Rule::CallEnable: return both && (f.diallingPlan == kHqldPlan || !f.fiveDigitLookupOpen);
+    case Rule::CallEnable: return both && (f.diallingPlan == kMpt1327Plan || !f.fiveDigitLookupOpen);
     case Rule::ConventionalPersonality:
         if (!both) return false;
         if (dealer) return f.conventionalModeInhibit != 0;

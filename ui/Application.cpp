@@ -11,7 +11,7 @@ namespace ui {
 
 namespace {
 
-Application* currentApplication = nullptr;
+Application* gCurrentApplication = nullptr;
 
 // What the screen offers now, for the keys of the status line.
 struct ScreenState {
@@ -53,18 +53,18 @@ Application::Application(Display& display)
       events_(display),
       windows_(display),
       grid_(display.columns(), display.rows()),
-      previous_(currentApplication) {
-    currentApplication = this;
+      previous_(gCurrentApplication) {
+    gCurrentApplication = this;
     // The bottom row is the status line's.
     windows_.setReservedBottomRows(1);
     events_.setIdleHook([this] { redraw(); });
 }
 
 Application::~Application() {
-    currentApplication = previous_;
+    gCurrentApplication = previous_;
 }
 
-Application* Application::current() { return currentApplication; }
+Application* Application::current() { return gCurrentApplication; }
 
 void Application::setDefaultStorage(std::unique_ptr<StorageFile> storage) { storage_ = std::move(storage); }
 

@@ -15,8 +15,8 @@ namespace ui {
 
 namespace {
 
-volatile std::sig_atomic_t sessionRunning = 0;
-volatile std::sig_atomic_t interruptSeen = 0;
+volatile std::sig_atomic_t gSessionRunning = 0;
+volatile std::sig_atomic_t gInterruptSeen = 0;
 
 // How long the rest of a sequence may take after an escape. Where the
 // keyboard has no F10 the menu bar is reached by Esc and then the letter,
@@ -31,7 +31,7 @@ void restoreOnSignal(int signalNumber) {
     std::raise(signalNumber);
 }
 
-void noteInterrupt(int) { interruptSeen = 1; }
+void noteInterrupt(int) { gInterruptSeen = 1; }
 
 // Every signal whose default action ends the program; SIGINT is the
 // interrupt key instead, SIGXFSZ is ignored by the program (a write past the
@@ -210,8 +210,8 @@ chtype lineCharacter(const CellGrid& grid, int x, int y) {
 }  // namespace
 
 void restoreTerminal() {
-    if (sessionRunning == 0) return;
-    sessionRunning = 0;
+    if (gSessionRunning == 0) return;
+    gSessionRunning = 0;
     endwin();
 }
 
@@ -227,7 +227,7 @@ TerminalDisplay::TerminalDisplay() : shown_(kMinimumColumns, kMinimumRows) {
         problem_ = "the terminal could not be set up";
         return;
     }
-    sessionRunning = 1;
+    gSessionRunning = 1;
     cbreak();
     noecho();
     nonl();
@@ -338,7 +338,7 @@ InputResult TerminalDisplay::readInput(Event& out, int timeoutMs) {
         // Nothing acts on a screen nobody can see; the next drawing after a
         // resize shows it again.
         pending_.clear();
-        interruptSeen = 0;
+        gInterruptSeen = 0;
     }
     if (!pending_.empty()) {
         out = pending_.front();
@@ -346,8 +346,8 @@ InputResult TerminalDisplay::readInput(Event& out, int timeoutMs) {
         return InputResult::event;
     }
     if (!open_) return timeoutMs == 0 ? InputResult::timeout : InputResult::ended;
-    if (interruptSeen != 0) {
-        interruptSeen = 0;
+    if (gInterruptSeen != 0) {
+        gInterruptSeen = 0;
         out = interrupt_;
         return InputResult::event;
     }

@@ -27,7 +27,7 @@ constexpr int kReadOnlyTitleMessage = 118;
 constexpr int kNoControllerMessage = 26;
 constexpr int kNoControllerExitCode = 1;
 // The call-enable window is read-only in the customer edition.
-constexpr int kCallEnableCommand = 20009;
+constexpr int kCallEnableCommand = command_id::CallEnable;
 // The buttons a read-only window loses.
 constexpr const char* kEditButtons[] = {"BTN_OK", "BTN_ADD", "BTN_DELETE"};
 constexpr int kCascadeSteps = 10;
@@ -35,7 +35,7 @@ constexpr int kCascadeSteps = 10;
 constexpr int kCascadeMarginRows = 5;
 constexpr unsigned kEditWindowHotKey = 255;
 
-int cascade = 0;
+int gCascade = 0;
 
 const char* windowNameOf(int commandId) {
     const char* name = commandTable().findCommandById(commandId).windowName;
@@ -52,8 +52,8 @@ std::string messageText(int number) {
 
 }  // namespace
 
-int EditWindow::cascadePosition() { return cascade; }
-void EditWindow::resetCascade() { cascade = 0; }
+int EditWindow::cascadePosition() { return gCascade; }
+void EditWindow::resetCascade() { gCascade = 0; }
 
 EditWindow::EditWindow(MainWindow& main, int commandId) : FormWindow(windowNameOf(commandId)), commandId_(commandId) {
     if (loadFailed()) return;
@@ -94,9 +94,9 @@ void EditWindow::replaceSpinPlaceholders() {
 void EditWindow::placeInCascade(const MainWindow& main) {
     const int w = width();
     const int h = height();
-    if (cascade / 3 + w > main.clientWidth() || cascade + h + kCascadeMarginRows > main.clientHeight()) cascade = 0;
-    setRegion(ui::Rect{cascade / 3, cascade, w, h});
-    cascade = (cascade + 1) % kCascadeSteps;
+    if (gCascade / 3 + w > main.clientWidth() || gCascade + h + kCascadeMarginRows > main.clientHeight()) gCascade = 0;
+    setRegion(ui::Rect{gCascade / 3, gCascade, w, h});
+    gCascade = (gCascade + 1) % kCascadeSteps;
 }
 
 void EditWindow::makeFirstFieldCurrent() {
@@ -208,6 +208,12 @@ int EditWindow::event(const ui::Event& e) {
         CommandEntry& entry = commandTable().findCommandByWindow(this);
         if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
         if (ui::Object* table = tableControl()) table->event(e);
+        // The fields hear that their window goes (the alarm options tell the
+        // short-form window, whose rows they take).
+        forEachBoundField([&](ui::Object& control, FieldRecord& record) {
+            if (FieldHandler handler = boundHandler(record); handler && record.kind != FieldKind::Table)
+                handler(&control, e, record);
+        });
         unbindControllers();
         return ui::Window::event(e);
     }

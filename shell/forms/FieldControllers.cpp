@@ -31,9 +31,10 @@ constexpr int kTextCopyLine = 3294;
 constexpr std::int32_t kCallTimerOnValue = 60;
 
 // The windows whose fields depend on the two-three digit dialling rule.
-constexpr std::uint16_t kMpt1343PersonalityCommand = 20056;
-constexpr std::uint16_t kFiveDigitLookupCommand = 20053;
-constexpr std::uint16_t kGroupDialWindows[] = {20051, 20052, 20011};
+constexpr std::uint16_t kMpt1343PersonalityCommand = command_id::Mpt1343Personality;
+constexpr std::uint16_t kFiveDigitLookupCommand = command_id::FiveDigitLookup;
+constexpr std::uint16_t kGroupDialWindows[] = {command_id::AnnouncementGroupMpt1327, command_id::AnnouncementGroupMpt1343,
+                                                command_id::ShortformDialling};
 
 // The messages a printed check box shows.
 constexpr int kCheckedMessage = 93;
@@ -74,15 +75,30 @@ void copyByValue(int direction, FieldRecord& record) {
     to->setValue(value);
 }
 
+// The text of a text field: its own, or the first cell of the table it
+// is a view of (the base call string and the help call id are dial string 0).
+std::string codecText(FieldCodec& codec) {
+    const char* text = "";
+    if (dynamic_cast<CodePlugTable*>(&codec)) codec.getTextAt(0, 0, text);
+    else codec.getText(text);
+    return text ? text : "";
+}
+
+void setCodecText(FieldCodec& codec, const std::string& text) {
+    if (dynamic_cast<CodePlugTable*>(&codec)) codec.setTextAt(text.c_str(), 0, 0);
+    else codec.setText(text.c_str());
+}
+
+ValidationResult checkCodecText(FieldCodec& codec, const std::string& text) {
+    if (dynamic_cast<CodePlugTable*>(&codec)) return codec.checkTextAt(text.c_str(), 0, 0, 1);
+    return codec.checkText(text.c_str(), 1);
+}
+
 void copyByText(int direction, FieldRecord& record) {
     FieldCodec* from = direction == kToDocument ? record.workingCodec : record.documentCodec;
     FieldCodec* to = direction == kToDocument ? record.documentCodec : record.workingCodec;
     if (!from || !to) return;
-    const char* text = "";
-    from->getText(text);
-    // The source's buffer may be overwritten by the next getText: copy it.
-    const std::string copied = text ? text : "";
-    to->setText(copied.c_str());
+    setCodecText(*to, codecText(*from));
 }
 
 std::string formatted(const char* format, long value) {
@@ -450,12 +466,10 @@ int DigitStringController::event(ui::Object& object, const ui::Event& e, int, Fi
         clearRangePrompts(control);
     } else if (codec && isEntryEvent(e)) {
         const std::string text = forms::readText(control);
-        const ValidationResult result = codec->checkText(text.c_str(), 1);
+        const ValidationResult result = checkCodecText(*codec, text);
         if (result == ResultValid || result == ResultValidWithNotice) {
-            const char* before = "";
-            codec->getText(before);
-            const bool changed = text != (before ? before : "");
-            codec->setText(text.c_str());
+            const bool changed = text != codecText(*codec);
+            setCodecText(*codec, text);
             if (changed) postModified(control);
         } else if (restoresOnRefusal(result)) {
             display(record);
@@ -471,9 +485,7 @@ void DigitStringController::display(FieldRecord& record) {
     ui::Object* control = boundControl(record);
     if (!control || !record.workingCodec) return;
     checkApplicability(record);
-    const char* text = "";
-    record.workingCodec->getText(text);
-    forms::showText(*control, text ? text : "");
+    forms::showText(*control, codecText(*record.workingCodec));
 }
 
 // IdentController
@@ -513,12 +525,10 @@ int TextController::event(ui::Object& object, const ui::Event& e, int, FieldReco
     } else if (codec && isEntryEvent(e)) {
         std::string text = forms::readText(control);
         if (idOf(record) == HELP_CALL_ID) text = forms::storedHelpCallId(text);
-        const ValidationResult result = codec->checkText(text.c_str(), 1);
+        const ValidationResult result = checkCodecText(*codec, text);
         if (result == ResultValid || result == ResultValidWithNotice) {
-            const char* before = "";
-            codec->getText(before);
-            const bool changed = text != (before ? before : "");
-            codec->setText(text.c_str());
+            const bool changed = text != codecText(*codec);
+            setCodecText(*codec, text);
             if (changed) postModified(control);
         } else if (restoresOnRefusal(result)) {
             display(record);
@@ -540,9 +550,7 @@ void TextController::display(FieldRecord& record) {
     ui::Object* control = boundControl(record);
     if (!control || !record.workingCodec) return;
     checkApplicability(record);
-    const char* stored = "";
-    record.workingCodec->getText(stored);
-    std::string text = stored ? stored : "";
+    std::string text = codecText(*record.workingCodec);
     if (idOf(record) == HELP_CALL_ID) text = forms::shownHelpCallId(text);
     forms::showText(*control, text);
     const ui::Window* window = control->window();
@@ -602,11 +610,7 @@ std::string printFieldValue(FieldRecord& record, const ui::Object* printedWindow
     switch (record.kind) {
     case FieldKind::Integer: return formatted("%ld", forms::shownInteger(id, value));
     case FieldKind::DigitString:
-    case FieldKind::Text: {
-        const char* text = "";
-        if (record.workingCodec) record.workingCodec->getText(text);
-        return text ? text : "";
-    }
+    case FieldKind::Text: return record.workingCodec ? codecText(*record.workingCodec) : std::string{};
     case FieldKind::Frequency: {
         char text[48];
         std::snprintf(text, sizeof text, "%f MHz", forms::megahertz(value));

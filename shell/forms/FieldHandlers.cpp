@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::uint16_t kFiveDigitLookupCommand = 20053;
+constexpr std::uint16_t kFiveDigitLookupCommand = command_id::FiveDigitLookup;
 // The model families whose acoustic volume offset never applies, or only from
 // code plug version 2 on.
 constexpr std::int32_t kFamilyWithoutOffset = 4;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/CommandTable.h"
+#include "base/CommandValues.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/FieldCodec.h"
@@ -308,10 +309,10 @@ inline void expectWindowFrame(const ui::ObjectDescription& window, bool hasTable
         bool needed;
     };
     const Button buttons[] = {
-        {"BTN_OK", 10000, true},
-        {"BTN_CANCEL", 10001, true},
-        {"BTN_ADD", 10002, hasTable},
-        {"BTN_DELETE", 10003, hasTable},
+        {"BTN_OK", button_value::Ok, true},
+        {"BTN_CANCEL", button_value::Cancel, true},
+        {"BTN_ADD", button_value::AddRow, hasTable},
+        {"BTN_DELETE", button_value::DeleteRow, hasTable},
     };
     for (const Button& button : buttons) {
         const ui::ObjectDescription* found = findChild(window, button.name);
@@ -466,6 +467,19 @@ inline void expectCaptionsHarvested(CommandTable& table, const Edition& edition)
         EXPECT_TRUE(shownIn.kind == CommandKind::NetworkEdit || shownIn.kind == CommandKind::PersonalityEdit)
             << "window command " << record.windowCommandId;
     }
+    // The find-field window opens the window of a caption typed whole: no
+    // two fields in windows that can be open at once share one.
+    std::map<std::string, const FieldRecord*> byCaption;
+    for (std::int32_t id = 0; id < kNamedFieldCount; ++id) {
+        const FieldRecord& record = fieldTable().fieldRecordById(id);
+        if (!editionEdits(record, edition) || record.kind == FieldKind::Table) continue;
+        auto [found, added] = byCaption.emplace(record.caption, &record);
+        if (added) continue;
+        const std::string here = table.findCommandById(record.windowCommandId).windowName;
+        const std::string there = table.findCommandById(found->second->windowCommandId).windowName;
+        EXPECT_TRUE(here != there && alwaysApart(edition, here, there))
+            << record.name << " and " << found->second->name << " are both \"" << record.caption << "\"";
+    }
     // The radio's identity, which a load validates but no edit window shows,
     // is named by the data window alone, without a window title.
     for (FieldId id : {MODEL_NUMBER_IDENTIFIER, CP_VERSION_MAJOR, RADIO_FREQUENCY_BASE, IC_DEFAULT_DATA}) {
@@ -563,6 +577,11 @@ inline void collectFieldControls(ui::Object& parent, std::vector<ui::Object*>& f
 // window draws as laid out, and Cancel leaves the code plug as it was.
 inline void expectOpensWithEveryFieldBound(const char* mainWindowName, const CommandEntry& entry) {
     SCOPED_TRACE(entry.windowName);
+    // The mask is the program's global; the tests after this one expect it as it was.
+    struct KeptMask {
+        std::uint32_t kept = RestrictionMask;
+        ~KeptMask() { RestrictionMask = kept; }
+    } keptMask;
     RecordingPresenter presenter;
     installFormClasses();
     EditWindow::resetCascade();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/CommandValues.h"
 #include "platform/SystemResources.h"
 #include "shell/AboutWindow.h"
 #include "shell/CommandDispatch.h"
@@ -16,7 +17,7 @@ namespace {
 
 using namespace dispatch_testing;
 
-constexpr int kCallTimers = 20008;   // a personality window
+constexpr int kCallTimers = command_id::CallTimers;        // a personality window
 
 int built = 0;
 bool refuse = false;
@@ -140,7 +141,7 @@ TEST_F(CommandDispatchTest, LowFreeResourcesRefuseNewWindowsButNotOpenOnes) {
 }
 
 TEST_F(CommandDispatchTest, CommandsWithoutARowOpenNothing) {
-    for (int id : {command_id::Print, 20042, command_id::Configure, 20044, 0}) {
+    for (int id : {command_id::Print, 20042, command_id::Configure, command_id::RfPowerTuning, 0}) {
         open(id);
         choose(id);
     }
@@ -152,7 +153,12 @@ TEST_F(CommandDispatchTest, CommandsWithoutARowOpenNothing) {
 TEST_F(CommandDispatchTest, TheDiallingPlanPicksThePersonalityAndAnnouncementWindows) {
     loadValidCodePlug();
     const std::pair<std::int32_t, std::pair<int, int>> cases[] = {
-        {0, {20056, 20052}}, {1, {20056, 20052}}, {2, {20056, 20052}}, {3, {20055, 20051}}, {4, {20057, 20058}}};
+        {0, {command_id::Mpt1343Personality, command_id::AnnouncementGroupMpt1343}},
+        {1, {command_id::Mpt1343Personality, command_id::AnnouncementGroupMpt1343}},
+        {2, {command_id::Mpt1343Personality, command_id::AnnouncementGroupMpt1343}},
+        {3, {command_id::Mpt1327Personality, command_id::AnnouncementGroupMpt1327}},
+        {4, {command_id::HqldPersonality, command_id::AnnouncementGroupHqld}},
+    };
     for (const auto& [plan, windows] : cases) {
         setValue(WorkingCopy, NETWORK_DIALLING_PLAN, plan);
         EXPECT_EQ(commandForSignallingType(command_id::PersonalityBySignalling), windows.first) << plan;

@@ -12,6 +12,7 @@
 #include "model/ShortformDiallingTable.h"
 #include "shell/MenuState.h"
 #include "tests/shell/DispatchFixture.h"
+#include "ui/Menus.h"
 
 namespace {
 
@@ -239,6 +240,24 @@ TEST_F(MenuStateTest, TheMainWindowsItemsFollowTheWorkingCopy) {
     WorkingCopy.commonPart()->setValid(0);
     EXPECT_EQ(updateProgramDefaultItem(*main), 0);
     EXPECT_FALSE(enabled("WFM_PROGRAM_DEFAULT"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dispatch_testing;
+
+class ProgramDefaultItemTest : public MainWindowFixture {};
+
+TEST_F(ProgramDefaultItemTest, TheItemIsPutBackIntoTheServiceMenu) {
+    ui::MenuItem* item = main->programDefaultItem();
+    ASSERT_NE(item, nullptr);
+    ui::Object* file = main->find("WFM_FILE");
+    file->add(item->parent()->remove(*item));
+    ASSERT_EQ(item->parent(), file);
+    EXPECT_EQ(updateProgramDefaultItem(*main), 0);
+    EXPECT_EQ(item->parent(), static_cast<ui::Object*>(main->serviceMenu()));
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "base/CommandValues.h"
 #include "base/EditionData.h"
 #include "base/Messages.h"
 #include "model/LayoutVersion.h"
 #include "radio/SerialPort.h"
 #include "shell/MainRoutine.h"
 #include "shell/MainWindow.h"
+#include "shell/forms/EditWindow.h"
+#include "tests/shell/forms/EditWindowFixture.h"
 
 namespace {
 
@@ -26,6 +29,15 @@ TEST(ShellState, ResetEmptiesTheShellsStateAndThatOfTheLayersBelow) {
     EXPECT_EQ(LastError.setFlag, 0);
     EXPECT_EQ(RestrictionMask, editionBlock.restrictionMask);
     EXPECT_EQ(ActivePort, nullptr);
+}
+
+class ShellStateWithEditWindow : public forms_testing::EditWindowFixture {};
+
+TEST_F(ShellStateWithEditWindow, ResetPutsTheCascadeBackAtTheTop) {
+    open(command_id::CallTimers);
+    ASSERT_NE(EditWindow::cascadePosition(), 0);
+    resetShellState();
+    EXPECT_EQ(EditWindow::cascadePosition(), 0);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/CommandTable.h"
+#include "files/Templates.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/CodePlugTable.h"
@@ -17,6 +19,8 @@
 #include "model/LayoutVersion.h"
 #include "shell/MainWindow.h"
 #include "shell/forms/EditWindow.h"
+#include "platform/ProgramDirectory.h"
+#include "tests/shell/ProgramFolder.h"
 #include "tests/support/RecordingPresenter.h"
 #include "tests/ui/UiTestStorage.h"
 #include "ui/HeadlessScreen.h"
@@ -28,11 +32,13 @@ inline constexpr int kCallTimersCommand = 20008;
 inline constexpr int kConventionalCommand = 20012;
 inline constexpr int kShortformCommand = 20011;
 inline constexpr int kCommonParametersCommand = 20013;
+// HT-403N-M20A of family 5.
+inline constexpr std::uint16_t kTestModel = 0x0520;
 
 inline constexpr const char* kEditWindowsSource = R"storage(
 UIW_WINDOW W_MAIN_RESTRICT
     text: "Heron"
-    size: 80 22
+    size: 120 40
 
 UI_MESSAGE_TABLE VRQ_MSG_TABLE
     26: "A field of this window cannot be edited by the program. The program ends."
@@ -43,6 +49,8 @@ UI_MESSAGE_TABLE VRQ_MSG_TABLE
     115: "This row cannot be deleted: the table needs at least one row."
     118: " (read only)"
     121: "Press OK for the next one or Cancel to stop."
+    123: "The short-form digit store is full."
+    124: "The short-form numbers must follow each other without gaps."
     139: "(none)"
 
 UIW_WINDOW W_CALL_TIMERS
@@ -94,7 +102,7 @@ UIW_WINDOW W_CONVENTIONAL_PERSONALITY
     size: 60 12
     UIW_TABLE WFI_CONVENTIONAL_PERSONALITIES
         at: 1 1
-        size: 40 6
+        size: 40 4
         function: callback
         UIW_TABLE_HEADER
             kind: column
@@ -154,23 +162,30 @@ protected:
         if (main) main->closeChildWindows();
     }
 
-    // A valid code plug of a known model in both copies, every part present.
-    static void prepareCodePlug() {
+    // The templates of the build: a valid code plug of a known model in
+    // both copies, every part present.
+    void prepareCodePlug() {
         attachProgramCodePlugParts();
-        WorkingCopy.clear();
-        CodePlugImage& image = *WorkingCopy.image();
-        image[6] = 0x05;  // HT-403N-M20A of family 5, code plug version 2.2
-        image[7] = 0x20;
-        image[18] = 0x42;
-        image[115] = 0xFF;  // room for every power level
-        for (std::int32_t id = 0; id < kNamedFieldCount; ++id)
-            if (FieldCodec* codec = fieldRecordById(id).workingCodec) codec->setDefault();
-        setPartPresent(1, WorkingCopy.commonPart());
-        setPartPresent(1, WorkingCopy.networkPart());
-        setPartPresent(1, WorkingCopy.personalityPart());
-        WorkingCopy.refresh();
+        setenv(platform::kProgramDirectoryVariable, (startup_testing::builtProgramDirectory().string() + "/").c_str(), 0);
+        struct QuietHooks : TemplateLoadHooks {
+            bool modified() const override { return false; }
+            void clearModified() override {}
+            void codePlugLoaded(int, const std::string&) override {}
+        } hooks;
+        // The loads ask before they replace anything: any table answers.
+        const MessageTable* inForce = messageTable();
+        bool loaded = false;
+        {
+            NumberedMessageTable anyTexts;
+            WorkingCopy.clear();
+            loaded = newNetworkFromTemplate(WorkingCopy, EditionMode::Dealer, hooks) &&
+                     newCodePlugFromTemplate(WorkingCopy, kTestModel, EditionMode::Dealer, hooks);
+        }
+        setMessageTable(inForce);
+        ASSERT_TRUE(loaded);
         DocumentCopy.copyFrom(WorkingCopy);
         recomputeRestrictionMask();
+        presenter.boxes.clear();
     }
 
     // Opens the command's edit window as the dispatch does: built, then
