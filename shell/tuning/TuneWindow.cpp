@@ -13,6 +13,7 @@
 #include "radio/ServiceLink.h"
 #include "radio/Softpot.h"
 #include "shell/forms/FormUtilities.h"
+#include "shell/radio/RadioSession.h"
 #include "ui/Buttons.h"
 #include "ui/NumberFields.h"
 #include "ui/ScrollBar.h"
@@ -87,7 +88,7 @@ TuneWindow::TuneWindow(int commandId) : TuneWindowBase(commandId), descriptor_(f
     scale_ = descriptor_.scale;
     softpot_ = makeSoftpot(descriptor_);
 
-    RadioBusy busy;
+    BusyScope busy;
     if (loadFailed()) return;
     radioCommandsSent();
     if (!layoutTuneWindow()) {
@@ -278,7 +279,7 @@ void TuneWindow::fieldBecameCurrent(TuneFieldEntry& entry) {
     entry.softpot->getLimits(minimum, maximum, step);
     showTuneRange(minimum, maximum, step);
     showTransmitState(transmitting_, alignmentFrequency(entry.point()));
-    RadioBusy busy;
+    BusyScope busy;
     if (descriptor_.stage(TuneStage::PointSelected, &entry)) current_ = &entry;
 }
 
@@ -297,7 +298,7 @@ void TuneWindow::valueChanged(TuneFieldEntry& entry, ui::Object& field) {
         failed = true;
     }
     if (!failed) {
-        RadioBusy busy;
+        BusyScope busy;
         // A receiver softpot is set at any time, so its point and mode come
         // first; a transmitter softpot had them when the transmitter went on.
         bool sent = softpot.flag() != 0 || (softpot.selectPoint(entry.point()) && softpot.applyMode());
@@ -318,7 +319,7 @@ void TuneWindow::valueChanged(TuneFieldEntry& entry, ui::Object& field) {
 }
 
 void TuneWindow::switchTransmitter() {
-    RadioBusy busy;
+    BusyScope busy;
     const bool was = transmitting_;
     if (transmitting_) {
         if (GlobalServiceLink.setTransmit(false)) {
@@ -368,7 +369,7 @@ int TuneWindow::storeTuneFields() {
 int TuneWindow::event(const ui::Event& e) {
     switch (e.type) {
     case button_value::Program: {
-        RadioBusy busy;
+        BusyScope busy;
         if (!checkRadioIdentity() || !descriptor_.stage(TuneStage::Program, current_)) {
             reportError();
             closeWindow();

@@ -14,11 +14,11 @@
 #include "radio/SerialPort.h"
 #include "radio/ServiceLink.h"
 #include "radio/Softpot.h"
+#include "shell/radio/RadioSession.h"
 #include "ui/Application.h"
 
 namespace {
 
-BytePort* gLineInPlace = nullptr;
 // Tuning windows in existence: the port leaves the service link with the last.
 int gOpenTuneWindows = 0;
 
@@ -38,12 +38,6 @@ std::string messageText(int number) {
 CommonPart* workingCommon() { return dynamic_cast<CommonPart*>(WorkingCopy.commonPart()); }
 
 }  // namespace
-
-BytePort* tuningLine() { return gLineInPlace ? gLineInPlace : ActivePort.get(); }
-void setTuningLine(BytePort* line) { gLineInPlace = line; }
-
-RadioBusy::RadioBusy() { beginBusy(); }
-RadioBusy::~RadioBusy() { endBusy(); }
 
 int checkRadioIdentity() {
     std::string serial;
@@ -71,7 +65,7 @@ TuneWindowBase::TuneWindowBase(int commandId)
                      ? commandTable().findCommandById(commandId).windowName
                      : ""),
       commandId_(commandId) {
-    GlobalServiceLink.attachPort(tuningLine());
+    GlobalServiceLink.attachPort(ActivePort.get());
     ++gOpenTuneWindows;
     CommandEntry& entry = commandTable().findCommandById(commandId);
     if (!commandTable().isEndRecord(entry)) entry.openWindow = this;
@@ -80,7 +74,7 @@ TuneWindowBase::TuneWindowBase(int commandId)
 TuneWindowBase::~TuneWindowBase() {
     // A window that never opened hears no removal, so the radio is reset here.
     if (loadFailed() && radioCommandsSent_) {
-        RadioBusy busy;
+        BusyScope busy;
         if (GlobalServiceLink.resetRadio())
             resetSoftpotCache();
         else
@@ -93,7 +87,7 @@ TuneWindowBase::~TuneWindowBase() {
 
 int TuneWindowBase::event(const ui::Event& e) {
     if (e.type == ui::event::removed) {
-        RadioBusy busy;
+        BusyScope busy;
         // The radio forgets its mode and point, and so does the cache.
         if (GlobalServiceLink.resetRadio())
             resetSoftpotCache();

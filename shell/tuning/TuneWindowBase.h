@@ -9,22 +9,6 @@
 
 #include "shell/FormWindow.h"
 
-class BytePort;
-
-// The line the tuning windows talk over: ActivePort, unless a line was put
-// in its place (the in-process radio emulator of the window tests).
-BytePort* tuningLine();
-void setTuningLine(BytePort* line);
-
-// The busy pointer up for one radio exchange.
-class RadioBusy {
-public:
-    RadioBusy();
-    ~RadioBusy();
-    RadioBusy(const RadioBusy&) = delete;
-    RadioBusy& operator=(const RadioBusy&) = delete;
-};
-
 // 1 when the connected radio reports the working copy's serial number;
 // otherwise 0 with the error recorded ((9, 29) for another radio).
 int checkRadioIdentity();

@@ -17,6 +17,7 @@
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/CommonRecords.h"
+#include "radio/SerialPort.h"
 #include "radio/Softpot.h"
 #include "shell/forms/EditWindow.h"
 #include "shell/tuning/TuneWindowBase.h"
@@ -58,12 +59,12 @@ protected:
             image[static_cast<std::uint16_t>(90 + 2 * p)] = static_cast<std::uint8_t>(word >> 8);
             image[static_cast<std::uint16_t>(91 + 2 * p)] = static_cast<std::uint8_t>(word & 0xFF);
         }
-        setTuningLine(&line);
+        ActivePort = std::make_unique<SerialPort>(0, line);
     }
     void TearDown() override {
         // The windows reset the radio as they go, while the line is still there.
         while (!screen.windows().empty()) screen.windows().remove(*screen.windows().front());
-        setTuningLine(nullptr);
+        ActivePort.reset();
         WorkingCopy.clear();
         resetBusy();
     }
