@@ -153,12 +153,14 @@ void HelpIndexWindow::buildPages() {
     std::string index = message(kIndexText);
     auto left = std::make_unique<ui::Button>(std::string(), help_event::Search);
     left->setCaption(search);
+    left->setName("BTN_LEFT");
     left->setRegion(ui::Rect{2, kButtonRow, std::max(buttonWidth(search), buttonWidth(index)), 1});
     left->setDefault(true);
     leftButton_ = &static_cast<ui::Button&>(add(std::move(left)));
     std::string close = message(kCloseText);
     auto right = std::make_unique<ui::Button>(std::string(), help_event::Close);
     right->setCaption(close);
+    right->setName("BTN_CLOSE");
     right->setRegion(ui::Rect{48, kButtonRow, buttonWidth(close), 1});
     rightButton_ = &static_cast<ui::Button&>(add(std::move(right)));
     rightMargin_ = kClientWidth - rightButton_->region().right();
@@ -199,22 +201,25 @@ void HelpIndexWindow::replaceStorage(std::unique_ptr<ui::StorageFile> storage) {
     while (ui::Object* item = topicList_->firstChild()) topicList_->remove(*item);
 }
 
-void HelpIndexWindow::fillIndex() {
-    if (storage_ && storage_->isOpen() && !storage_->hasError() && topicList_->count() == 0) {
-        storage_->changeDirectory(ui::kHelpDirectory);
-        for (const ui::StorageEntry* entry : storage_->list("*", ui::kHelpDirectory)) {
-            if (!isTopicEntry(*entry)) continue;
-            ui::StorageStream stream = storage_->openStream(*entry);
-            std::string title;
-            stream.readString(title, kTitleBytes - 1);
-            auto item = std::make_unique<ui::Button>(title);
-            item->setRegion(ui::Rect{0, 0, kItemWidth, 1});
-            item->setName(entry->name);
-            item->setNumber(entry->number);
-            item->setUserFunction(&topicItemFunction);
-            topicList_->add(std::move(item));
-        }
+void HelpIndexWindow::fillTopicList() {
+    if (!storage_ || !storage_->isOpen() || storage_->hasError() || topicList_->count() != 0) return;
+    storage_->changeDirectory(ui::kHelpDirectory);
+    for (const ui::StorageEntry* entry : storage_->list("*", ui::kHelpDirectory)) {
+        if (!isTopicEntry(*entry)) continue;
+        ui::StorageStream stream = storage_->openStream(*entry);
+        std::string title;
+        stream.readString(title, kTitleBytes - 1);
+        auto item = std::make_unique<ui::Button>(title);
+        item->setRegion(ui::Rect{0, 0, kItemWidth, 1});
+        item->setName(entry->name);
+        item->setNumber(entry->number);
+        item->setUserFunction(&topicItemFunction);
+        topicList_->add(std::move(item));
     }
+}
+
+void HelpIndexWindow::fillIndex() {
+    fillTopicList();
     setTitle(pageTitle());
     leftButton_->setCaption(message(kSearchText));
     leftButton_->setValue(help_event::Search);
@@ -291,6 +296,8 @@ void HelpIndexWindow::showTopicByName(std::string_view name, std::string_view al
     if (entry != nullptr && isTopicEntry(*entry) && readTopic(*storage_, *entry, title, text)) {
         removePage(indexPage_);
         showTopicPage(title, text);
+        // Filled now, so that Index comes back to this topic.
+        fillTopicList();
         for (ui::Object* item : topicList_->items()) {
             if (item->name() == entry->name) {
                 chooseItem(*item);
@@ -388,6 +395,11 @@ void HelpIndexWindow::layOut() {
 }
 
 int HelpIndexWindow::event(const ui::Event& e) {
+    if (e.isKey(ui::Key::enter) && indexPage_.shown && currentField() == typedTopic_) {
+        // Enter after a typed topic searches, as the Search button does.
+        typedTopic_->commit();
+        return event(ui::Event(help_event::Search));
+    }
     switch (e.type) {
     case ui::event::show:
         if (!timer_) {
@@ -431,6 +443,11 @@ int HelpIndexWindow::event(const ui::Event& e) {
         return answer;
     }
     case ui::event::close:
+        // Taken out at once rather than marked for closing: the main window
+        // keeps the viewer, and a mark would close it again when next shown.
+        leaveMainWindow();
+        if (owner_.holds(*this)) owner_.closeChild(*this);
+        return e.type;
     case ui::event::removed:
         leaveMainWindow();
         break;

@@ -77,9 +77,12 @@ public:
     ui::TextView& topicText() { return *topicText_; }
     bool showsTopicPage() const { return topicPage_.shown; }
     bool showsIndexPage() const { return indexPage_.shown; }
+    // The 200 ms timer while the viewer is shown, else null.
+    const ui::TimerDevice* timer() const { return timer_.get(); }
 
 private:
     void buildPages();
+    void fillTopicList();
     void fillIndex();
     void showIndex();
     void showViewer();
