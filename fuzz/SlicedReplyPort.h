@@ -88,7 +88,7 @@ private:
     std::deque<std::uint8_t> echo_;
     std::size_t at_ = 0;
     std::size_t sliceEnd_ = 0;
-    bool readSinceWrite_ = true;   // the first frame opens the first slice
+    bool readSinceWrite_ = true;  // the first frame opens the first slice
     std::uint32_t quietUntil_ = 0;
 };
 

@@ -32,9 +32,9 @@ const fs::path& directory() {
         return fs::path(name.data());
     }();
     static const bool cleanedAtExit = std::atexit([] {
-        std::error_code error;
-        fs::remove_all(directory(), error);
-    }) == 0;
+                                          std::error_code error;
+                                          fs::remove_all(directory(), error);
+                                      }) == 0;
     (void)cleanedAtExit;
     return made;
 }
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     openConfig(dir, record);
     checkRecord(record);
     bool damaged = record.damagedFileKeptAs.has_value();
-    if (damaged && contentOf(*record.damagedFileKeptAs) != content) __builtin_trap();   // nothing lost
+    if (damaged && contentOf(*record.damagedFileKeptAs) != content) __builtin_trap();  // nothing lost
     if (!closeConfig(record)) __builtin_trap();
     if (contentOf(dir / kConfigFileName).size() != kConfigRecordSize) __builtin_trap();
 

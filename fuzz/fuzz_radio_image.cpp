@@ -49,7 +49,7 @@ private:
 
 struct Program {
     Program() { attachProgramCodePlugParts(); }
-    RecordingPresenter presenter;   // a message box answers at once
+    RecordingPresenter presenter;  // a message box answers at once
     NumberedMessageTable messages;
 };
 

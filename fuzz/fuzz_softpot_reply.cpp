@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         SoftpotValue volume(8, 1, 2);
         tuneValue(volume);
-        SoftpotValue vco(2, 1, 5);   // a mode reached through mode 0
+        SoftpotValue vco(2, 1, 5);  // a mode reached through mode 0
         tuneValue(vco);
         SoftpotPoints squelch(7, 2, 2);
         tunePoints(squelch);

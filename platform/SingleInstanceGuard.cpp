@@ -98,12 +98,9 @@ void SingleInstanceGuard::take() {
 
 std::string SingleInstanceGuard::refusal() const {
     switch (state_) {
-        case State::held:
-            return {};
-        case State::heldByAnother:
-            return "already running (another instance holds the lock " + lockFile_.string() + ")";
-        case State::failed:
-            break;
+    case State::held: return {};
+    case State::heldByAnother: return "already running (another instance holds the lock " + lockFile_.string() + ")";
+    case State::failed: break;
     }
     return "cannot make sure that no other instance is running: " + reason_;
 }

@@ -21,7 +21,7 @@ public:
     // A missing lock directory is created with mode 0700.
     explicit SingleInstanceGuard(std::string_view programName);
     SingleInstanceGuard(std::string_view programName, const std::filesystem::path& lockDirectory);
-    ~SingleInstanceGuard();   // releases the lock
+    ~SingleInstanceGuard();  // releases the lock
     SingleInstanceGuard(const SingleInstanceGuard&) = delete;
     SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 

@@ -95,6 +95,9 @@ int MainWindow::event(const ui::Event& e) {
     case command_id::NewNetwork:
         newNetwork();
         break;
+    case command_id::NewCodePlug:
+        openCommandWindow(*this, command_id::NewNetwork);
+        break;
     case command_id::Exit:
         // The window manager asks confirmExit before anything ends.
         if (ui::Application* app = ui::Application::current()) app->events().put(ui::Event(ui::event::exitRequest));

@@ -3,6 +3,9 @@
 #include "base/EditionData.h"
 #include "base/ProgramEvents.h"
 #include "shell/AboutWindow.h"
+#include "shell/files/NewCodePlugWindow.h"
+#include "shell/files/OpenFileWindow.h"
+#include "shell/files/SaveAsWindow.h"
 #include "shell/forms/EditWindow.h"
 
 namespace {
@@ -11,11 +14,23 @@ std::unique_ptr<FormWindow> buildAboutWindow(MainWindow&, int) { return std::mak
 std::unique_ptr<FormWindow> buildEditWindow(MainWindow& main, int commandId) {
     return std::make_unique<EditWindow>(main, commandId);
 }
+std::unique_ptr<FormWindow> buildNewCodePlugWindow(MainWindow& main, int commandId) {
+    return std::make_unique<NewCodePlugWindow>(main, commandId);
+}
+std::unique_ptr<FormWindow> buildOpenFileWindow(MainWindow& main, int commandId) {
+    return std::make_unique<OpenFileWindow>(main, commandId);
+}
+std::unique_ptr<FormWindow> buildSaveAsWindow(MainWindow& main, int commandId) {
+    return std::make_unique<SaveAsWindow>(main, commandId);
+}
 
 constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::NetworkEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::PersonalityEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::Dialog, command_id::About, nullptr, &buildAboutWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::NewNetwork, nullptr, &buildNewCodePlugWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::OpenFile, nullptr, &buildOpenFileWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::SaveAs, &saveAsPossible, &buildSaveAsWindow, WindowPlacement::OnScreen},
 };
 
 }  // namespace

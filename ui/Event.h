@@ -30,6 +30,16 @@ struct Rect {
     bool contains(Point p) const { return p.x >= x && p.x < right() && p.y >= y && p.y < bottom(); }
     bool operator==(const Rect&) const = default;
 
+    // The same region held to kMaxCells from the origin each way, sizes never
+    // negative: sums of a few positions and sizes then stay far inside int.
+    static constexpr int kMaxCells = 1 << 20;
+    Rect bounded() const {
+        auto hold = [](int value, int lowest) {
+            return value < lowest ? lowest : value > kMaxCells ? kMaxCells : value;
+        };
+        return Rect{hold(x, -kMaxCells), hold(y, -kMaxCells), hold(width, 0), hold(height, 0)};
+    }
+
 private:
     static int saturated(long long value) {
         constexpr long long lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();

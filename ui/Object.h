@@ -51,7 +51,7 @@ public:
     // Position and size in cells relative to the parent's client area; a
     // width or height of 0 takes the class's natural size.
     Rect region() const { return region_; }
-    void setRegion(Rect region) { region_ = region; }
+    void setRegion(Rect region) { region_ = region.bounded(); }
     int width() const;
     int height() const;
 

@@ -62,6 +62,7 @@ bool isWindowLocal(int type) {
 
 Window::Window(std::string title, Rect region) : Object("UIW_WINDOW", kWindowClassId) {
     setText(std::move(title));
+    region = region.bounded();
     setRegion(Rect{region.x, region.y, region.width + 2, region.height + 2});
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/CommandTable.h"
+#include "base/CommandValues.h"
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/FieldCodec.h"
@@ -308,10 +309,10 @@ inline void expectWindowFrame(const ui::ObjectDescription& window, bool hasTable
         bool needed;
     };
     const Button buttons[] = {
-        {"BTN_OK", 10000, true},
-        {"BTN_CANCEL", 10001, true},
-        {"BTN_ADD", 10002, hasTable},
-        {"BTN_DELETE", 10003, hasTable},
+        {"BTN_OK", button_value::Ok, true},
+        {"BTN_CANCEL", button_value::Cancel, true},
+        {"BTN_ADD", button_value::AddRow, hasTable},
+        {"BTN_DELETE", button_value::DeleteRow, hasTable},
     };
     for (const Button& button : buttons) {
         const ui::ObjectDescription* found = findChild(window, button.name);

@@ -75,26 +75,34 @@ TEST(SingleInstanceGuard, UnsafeOrUnusableLockPlaceIsAFailureWithAReason) {
         const char* reason;
     };
     static const Case cases[] = {
-        {"open to others", [](const TemporaryDirectory& d) {
+        {"open to others",
+         [](const TemporaryDirectory& d) {
              std::filesystem::create_directory(d / "locks");
              ::chmod((d / "locks").c_str(), 0777);
-         }, "mode 0700"},
-        {"group readable", [](const TemporaryDirectory& d) {
+         },
+         "mode 0700"},
+        {"group readable",
+         [](const TemporaryDirectory& d) {
              std::filesystem::create_directory(d / "locks");
              ::chmod((d / "locks").c_str(), 0750);
-         }, "mode 0700"},
-        {"a link to a directory", [](const TemporaryDirectory& d) {
+         },
+         "mode 0700"},
+        {"a link to a directory",
+         [](const TemporaryDirectory& d) {
              std::filesystem::create_directory(d / "real");
              std::filesystem::create_directory_symlink(d / "real", d / "locks");
-         }, "not a directory"},
+         },
+         "not a directory"},
         {"a plain file", [](const TemporaryDirectory& d) { writeWholeFile(d / "locks", "x"); }, "not a directory"},
-        {"a dangling link", [](const TemporaryDirectory& d) {
-             std::filesystem::create_symlink(d / "missing", d / "locks");
-         }, "not a directory"},
-        {"below a plain file", [](const TemporaryDirectory& d) {
+        {"a dangling link",
+         [](const TemporaryDirectory& d) { std::filesystem::create_symlink(d / "missing", d / "locks"); },
+         "not a directory"},
+        {"below a plain file",
+         [](const TemporaryDirectory& d) {
              writeWholeFile(d / "file", "x");
              std::filesystem::create_symlink(d / "file" / "locks", d / "locks");
-         }, "not a directory"},
+         },
+         "not a directory"},
     };
     for (const Case& c : cases) {
         TemporaryDirectory dir;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/CommandValues.h"
 #include "platform/SystemResources.h"
 #include "shell/AboutWindow.h"
 #include "shell/CommandDispatch.h"
@@ -16,8 +17,8 @@ namespace {
 
 using namespace dispatch_testing;
 
-constexpr int kCallTimers = 20008;   // a personality window
-constexpr int kRadioInfo = 20023;    // a dialog without a row
+constexpr int kCallTimers = command_id::CallTimers;        // a personality window
+constexpr int kRadioInfo = command_id::RadioInformation;  // a dialog without a row
 
 int built = 0;
 bool refuse = false;
@@ -141,7 +142,7 @@ TEST_F(CommandDispatchTest, LowFreeResourcesRefuseNewWindowsButNotOpenOnes) {
 }
 
 TEST_F(CommandDispatchTest, CommandsWithoutARowOpenNothing) {
-    for (int id : {kRadioInfo, 20042, 20100, 20044, 0}) {
+    for (int id : {kRadioInfo, 20042, command_id::ReadAll, command_id::RfPowerTuning, 0}) {
         open(id);
         choose(id);
     }
@@ -153,7 +154,12 @@ TEST_F(CommandDispatchTest, CommandsWithoutARowOpenNothing) {
 TEST_F(CommandDispatchTest, TheDiallingPlanPicksThePersonalityAndAnnouncementWindows) {
     loadValidCodePlug();
     const std::pair<std::int32_t, std::pair<int, int>> cases[] = {
-        {0, {20056, 20052}}, {1, {20056, 20052}}, {2, {20056, 20052}}, {3, {20055, 20051}}, {4, {20057, 20058}}};
+        {0, {command_id::Mpt1343Personality, command_id::AnnouncementGroupMpt1343}},
+        {1, {command_id::Mpt1343Personality, command_id::AnnouncementGroupMpt1343}},
+        {2, {command_id::Mpt1343Personality, command_id::AnnouncementGroupMpt1343}},
+        {3, {command_id::Mpt1327Personality, command_id::AnnouncementGroupMpt1327}},
+        {4, {command_id::HqldPersonality, command_id::AnnouncementGroupHqld}},
+    };
     for (const auto& [plan, windows] : cases) {
         setValue(WorkingCopy, NETWORK_DIALLING_PLAN, plan);
         EXPECT_EQ(commandForSignallingType(command_id::PersonalityBySignalling), windows.first) << plan;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/CommandValues.h"
 #include "shell/forms/EditWindow.h"
 #include "shell/MenuState.h"
 #include "tests/shell/DispatchFixture.h"
@@ -46,8 +47,8 @@ TEST_F(EditWindowDispatchTest, OkAndCancelCloseTheWindowThroughTheMainWindow) {
     for (bool ok : {true, false}) {
         SCOPED_TRACE(ok);
         main->modified = 0;
-        choose(20008);
-        CommandEntry& entry = commandTable().findCommandById(20008);
+        choose(command_id::CallTimers);
+        CommandEntry& entry = commandTable().findCommandById(command_id::CallTimers);
         ASSERT_NE(entry.openWindow, nullptr);
         screen.click(ok ? "BTN_OK" : "BTN_CANCEL");
         EXPECT_EQ(entry.openWindow, nullptr);

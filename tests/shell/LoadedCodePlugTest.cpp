@@ -7,6 +7,7 @@
 #include <iterator>
 #include <functional>
 
+#include "base/CommandValues.h"
 #include "model/ModelTable.h"
 #include "shell/LoadedCodePlug.h"
 #include "shell/MenuState.h"
@@ -136,7 +137,7 @@ TEST_F(LoadedCodePlugTest, NothingLoadedValidatesNothingAndClosesTheChildWindows
     auto child = std::make_unique<ui::Window>("Call timers", ui::Rect{0, 0, 20, 4});
     child->setName("W_CALL_TIMERS");
     main->add(std::move(child));
-    main->addWindowMenuEntry(20008, "Call timers");
+    main->addWindowMenuEntry(command_id::CallTimers, "Call timers");
     EXPECT_EQ(onCodePlugLoaded(*main, kLoadedNothing, ""), 0);
     EXPECT_TRUE(presenter.boxes.empty());
     EXPECT_EQ(display("WFD_NETWORK_SOURCE"), "");

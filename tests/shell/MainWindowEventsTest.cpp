@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/CommandValues.h"
 #include "radio/SerialPort.h"
 #include "radio/ServiceLink.h"
 #include "shell/ConfigFile.h"
@@ -17,9 +18,9 @@ namespace {
 
 using namespace dispatch_testing;
 
-constexpr int kCallTimers = 20008;
-constexpr int kCallEnable = 20009;
-constexpr int kConfigure = 20034;
+constexpr int kCallTimers = command_id::CallTimers;
+constexpr int kCallEnable = command_id::CallEnable;
+constexpr int kConfigure = command_id::Configure;
 
 class MainWindowEventsTest : public MainWindowFixture {
 protected:

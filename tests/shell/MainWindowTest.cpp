@@ -244,7 +244,7 @@ TEST(MainWindowMenus, EveryItemSendsACommandOfTheEdition) {
     MainWindow window(editionBlock.MainWindowName, "en");
     ASSERT_FALSE(window.storageError());
 
-    const std::set<int> withoutRow = {command_id::NewNetwork, command_id::Exit, command_id::PersonalityBySignalling, command_id::AnnouncementGroupBySignalling, command_id::HelpIndex, command_id::HelpOnWindow, command_id::HelpOnField, command_id::ManualIndex, command_id::ClearCodePlug,
+    const std::set<int> withoutRow = {command_id::NewNetwork, command_id::NewCodePlug, command_id::Exit, command_id::PersonalityBySignalling, command_id::AnnouncementGroupBySignalling, command_id::HelpIndex, command_id::HelpOnWindow, command_id::HelpOnField, command_id::ManualIndex, command_id::ClearCodePlug,
                                       button_value::CascadeWindows};
     std::set<int> sent;
     std::function<void(const ui::Object&)> walk = [&](const ui::Object& object) {

@@ -87,7 +87,7 @@ TEST_F(PasswordCheckTest, OkOfAnotherWindowCountsAsTheCheck) {
 }
 
 TEST_F(PasswordCheckTest, CommandsNeverReachTheWindowsBehind) {
-    // A menu command (20034, the configuration window) and a click on the
+    // A menu command (command_id::Configure, the configuration window) and a click on the
     // window behind.
     screen.display().queueInput(Event(command_id::Configure));
     screen.display().queueInput(Event::mouse(ui::message::leftButtonDown, ui::Point{1, 1}));

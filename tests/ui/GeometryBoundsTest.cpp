@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 
@@ -81,10 +82,12 @@ TEST(GeometryBounds, FillAndFrameTouchOnlyTheGridWhateverTheArea) {
     for (const Case& c : cases) {
         ui::CellGrid grid(10, 4);
         grid.fill(c.area, '#');
-        EXPECT_EQ(grid.line(0), c.topLine) << c.area.x << "," << c.area.y << " " << c.area.width << "x" << c.area.height;
+        EXPECT_EQ(grid.line(0), c.topLine)
+            << c.area.x << "," << c.area.y << " " << c.area.width << "x" << c.area.height;
         grid.clear();
         grid.frame(c.area);
-        EXPECT_EQ(grid.line(0), c.frameTop) << c.area.x << "," << c.area.y << " " << c.area.width << "x" << c.area.height;
+        EXPECT_EQ(grid.line(0), c.frameTop)
+            << c.area.x << "," << c.area.y << " " << c.area.width << "x" << c.area.height;
     }
     EXPECT_EQ((ui::Rect{INT_MAX, INT_MAX, INT_MAX, INT_MAX}.right()), INT_MAX);
     EXPECT_EQ((ui::Rect{INT_MIN, INT_MIN, -5, -5}.bottom()), INT_MIN);
@@ -100,6 +103,29 @@ TEST(GeometryBounds, AHugeWindowCostsNoMoreThanTheScreenPerKeystroke) {
     for (int i = 0; i < 20; ++i) screen.press(ui::Key::tab);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_NE(screen.line(1).find("Two"), std::string::npos) << screen.text();
+}
+
+TEST(GeometryBounds, WindowsNearTheEndsOfIntAreDrawnAndWorkedWithoutOverflow) {
+    const ui::Rect regions[] = {
+        {INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+        {0, 0, INT_MAX, INT_MAX},
+    };
+    for (const ui::Rect& region : regions) {
+        ui::HeadlessScreen screen;
+        auto window = std::make_unique<ui::Window>("Far", region);
+        auto button = std::make_unique<ui::Button>("&Far", 10001);
+        button->setRegion(ui::Rect{INT_MAX - 1, INT_MAX - 1, INT_MAX, 1});
+        window->add(std::move(button));
+        window->add(std::make_unique<ui::Button>("&Near", 10002));
+        screen.show(std::move(window));
+        screen.press(ui::Key::tab);
+        screen.press(ui::Key::right);
+        screen.click(ui::Point{5, 5});
+        screen.click("BTN_NONE");
+        std::string shown = screen.text();
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 24) << region.x << "," << region.y;
+    }
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ UI_MESSAGE_TABLE VRQ_MSG_TABLE
     115: "This row cannot be deleted: the table needs at least one row."
     118: " (read only)"
     121: "Press OK for the next one or Cancel to stop."
+    123: "The short-form digit store is full."
+    124: "The short-form numbers must follow each other without gaps."
     139: "(none)"
 
 UIW_WINDOW W_CALL_TIMERS
