@@ -58,7 +58,7 @@ TEST_P(HelpFileTopics, EveryWindowAndFieldGroupOfTheDataFileHasItsTopic) {
             std::optional<ui::HelpTopic> found = help.readHelpTopic(topic);
             EXPECT_TRUE(found && !found->title.empty() && !found->text.empty())
                 << entry->name << " needs the topic " << topic << " in " << GetParam().name
-                << " (editions/data/en/help/)";
+                << " (editions/data/en/help/shared/)";
         }
     }
     EXPECT_GT(windows, 20);
@@ -78,7 +78,10 @@ TEST_P(HelpFileTopics, TitlesAreUniqueAndEveryTopicHasText) {
 
 INSTANTIATE_TEST_SUITE_P(English, HelpFileTopics,
                          ::testing::Values(HelpFile{"vrqhlp_d.en", "W_MAIN_NETWORK"},
-                                           HelpFile{"vrqhlp_n.en", "W_MAIN_RESTRICT"}));
+                                           HelpFile{"vrqhlp_n.en", "W_MAIN_RESTRICT"}),
+                         [](const ::testing::TestParamInfo<HelpFile>& info) {
+                             return info.param.name[7] == 'd' ? std::string("Dealer") : std::string("Network");
+                         });
 
 // The chapters of a manual in the order its index lists them.
 std::vector<std::string> chapterTitles(const char* manual) {
