@@ -231,8 +231,13 @@ int SelectWindow::event(const ui::Event& e) {
 void SelectWindow::opened() {
     directoryName_->setText(displayableName(currentDirectory_));
     if (editionBlock.DefaultFilterButton != nullptr) {
-        if (auto* button = dynamic_cast<ui::RadioButton*>(filters_->find(editionBlock.DefaultFilterButton)))
+        if (auto* button = dynamic_cast<ui::RadioButton*>(filters_->find(editionBlock.DefaultFilterButton))) {
+            // The path applied below reads the files; reading them for the
+            // button too would list a large directory twice.
+            listingDeferred_ = true;
             button->select();
+            listingDeferred_ = false;
+        }
     }
     fillDriveList();
     driveToSelect_ = currentDrive_;
@@ -414,6 +419,7 @@ void SelectWindow::filterChosen() {
     filterFromButton();
     setFileName(filterText_);
     showDescription();
+    if (listingDeferred_) return;
     emptyList(*fileList_);
     readFiles(currentDirectory_, filterText_);
 }

@@ -109,6 +109,7 @@ private:
     int postedOks_ = 0;   // OKs posted by typed names, not yet handled
     bool closing_ = false;
     bool keepDescriptionForNewFiles_ = false;
+    bool listingDeferred_ = false;  // while the window opens
 };
 
 // The text a name is shown with: every character the display cannot draw
