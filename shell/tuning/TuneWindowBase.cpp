@@ -14,6 +14,7 @@
 #include "radio/SerialPort.h"
 #include "radio/ServiceLink.h"
 #include "radio/Softpot.h"
+#include "shell/ContextHelpWindow.h"
 #include "shell/radio/RadioSession.h"
 #include "ui/Application.h"
 
@@ -86,6 +87,7 @@ TuneWindowBase::~TuneWindowBase() {
 }
 
 int TuneWindowBase::event(const ui::Event& e) {
+    if (e.type == button_value::ContextHelp) openContextHelp(*this);
     if (e.type == ui::event::removed) {
         BusyScope busy;
         // The radio forgets its mode and point, and so does the cache.

@@ -12,6 +12,7 @@
 #include "base/CommandValues.h"
 #include "model/FieldCodec.h"
 #include "radio/ServiceLink.h"
+#include "shell/ContextHelpWindow.h"
 #include "shell/tuning/TuneTables.h"
 #include "shell/tuning/TuneWindow.h"
 #include "tests/shell/tuning/TuningFixture.h"
@@ -314,6 +315,16 @@ TEST(TuneFieldLookup, FindsRowsByTheSuffixAfterTheFirstEightCharacters) {
     }
     EXPECT_EQ(findTuneDescriptor(12345).commandId, 0);
     EXPECT_EQ(findTuneDescriptor(command_id::RfPowerTuning).scale, 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TuneWindowTest, TheHelpButtonShowsTheWindowsTopic) {
+    ASSERT_NE(open<TuneWindow>(command_id::SquelchAttenuation), nullptr);
+    screen.click("BTN_HELP");
+    EXPECT_NE(dynamic_cast<ContextHelpWindow*>(screen.windows().front()), nullptr);
 }
 
 }  // namespace
