@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "shell/FormWindow.h"
 
@@ -82,6 +83,12 @@ private:
     void fileItemChosen(ui::Object& item);
     void driveItemChosen(ui::Object& item);
     void filterChosen();
+    // A list item (a button with the user function "callback") for a path
+    // or name, shown as text.
+    static ui::Object& addListItem(ui::VtList& list, std::string name, std::string shown, int depth,
+                                   std::string target);
+    ui::Object& addDirectoryItem(const std::string& name, const std::string& path, int depth);
+    std::pair<ui::Object*, int> showDirectoryPath(const std::string& path);
     void readDirectories(const std::string& path);
     void readFiles(const std::string& path, const std::string& filter);
     void fillDriveList();

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 
@@ -214,6 +215,30 @@ TEST_F(FileWindowsTest, ADirectoryItemOpensOnEnterAndArrowsOnlyMove) {
     EXPECT_THAT(currentItem("WFI_DIR_LIST"), HasSubstr("alpha"));
     screen.press(ui::Key::enter);
     EXPECT_EQ(window->currentDirectory(), (folder / "alpha").string());
+}
+
+TEST_F(FileWindowsTest, DirectoriesNestedDeeperThan19LevelsAreNotListed) {
+    // /tmp/heron-test-X is two levels deep; nest down to level 21.
+    std::filesystem::path deepest = folder.path();
+    for (int level = 3; level <= 21; ++level) deepest /= "d" + std::to_string(level);
+    std::filesystem::create_directories(deepest);
+    SelectWindow* window = open(command_id::OpenFile);
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        int level;         // of the directory entered
+        bool childListed;  // its sub-directory, one level deeper
+    };
+    for (const Case& c : {Case{18, true}, Case{19, false}}) {
+        SCOPED_TRACE(c.level);
+        std::filesystem::path entered = folder.path();
+        for (int level = 3; level <= c.level; ++level) entered /= "d" + std::to_string(level);
+        enterName(entered.string());
+        ASSERT_EQ(window->currentDirectory(), entered.string());
+        const std::string child = "d" + std::to_string(c.level + 1);
+        const std::vector<std::string> items = listTexts("WFI_DIR_LIST");
+        EXPECT_EQ(std::ranges::any_of(items, [&](const std::string& text) { return text.ends_with(child); }),
+                  c.childListed);
+    }
 }
 
 TEST_F(FileWindowsTest, NamesTheDisplayCannotDrawAreShownWithAStandInAndStillOpen) {
