@@ -225,6 +225,13 @@ int SelectWindow::event(const ui::Event& e) {
     default:
         break;
     }
+    if (e.isKeyDown() && e.isKey(ui::Key::enter) && fileName_ != nullptr && current() == fileName_) {
+        // Enter in the name confirms it; leaving the field only applies it.
+        enterInFileName_ = true;
+        const int answer = ui::Window::event(e);
+        enterInFileName_ = false;
+        return answer;
+    }
     return ui::Window::event(e);
 }
 
@@ -278,6 +285,7 @@ std::string SelectWindow::fileNameText() const { return fileName_->text(); }
 
 void SelectWindow::applyPath() {
     std::string path = pendingPath_ ? *pendingPath_ : currentDirectory_;
+    const bool confirmed = pendingPath_.has_value() && pendingConfirmed_;
     pendingPath_.reset();
     if (tooLong(path)) {
         askMessage(kTooLongMessage, 0);
@@ -320,7 +328,7 @@ void SelectWindow::applyPath() {
     }
     emptyList(*directoryList_);
     emptyList(*fileList_);
-    if (!name.empty() && !platform::hasWildcards(name)) {
+    if (confirmed && !name.empty() && !platform::hasWildcards(name)) {
         ++postedOks_;
         postToSelf(button_value::Ok);
     }
@@ -383,6 +391,7 @@ void SelectWindow::typedName(const std::string& text) {
     std::string path = full->string();
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     pendingPath_ = path;
+    pendingConfirmed_ = enterInFileName_;
     postToSelf(program_event::ApplyPath);
 }
 

@@ -4,7 +4,9 @@
 // directory, the files that match a filter, a file name field and the
 // description stored in the selected file. Typed names, clicks and filter
 // buttons become a new directory, filter or file name; a plain file name
-// posts the OK event (button_value::Ok), which the subclass handles.
+// confirmed with Enter posts the OK event (button_value::Ok), which the
+// subclass handles. Leaving the field with Tab or a click only applies the
+// name, so that the description can still be typed.
 //
 // Paths are those of the system: "/" separates directories, names keep
 // their letter case and may be as long as the system allows. Wildcards in
@@ -117,6 +119,8 @@ private:
     bool closing_ = false;
     bool keepDescriptionForNewFiles_ = false;
     bool listingDeferred_ = false;  // while the window opens
+    bool enterInFileName_ = false;  // while Enter in the file name is handled
+    bool pendingConfirmed_ = false; // the pending path was typed and confirmed with Enter
 };
 
 // The text a name is shown with: every character the display cannot draw

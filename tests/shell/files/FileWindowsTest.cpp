@@ -338,6 +338,27 @@ TEST_F(FileWindowsTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     EXPECT_EQ(fileWindow(command_id::SaveAs), nullptr);
 }
 
+TEST_F(FileWindowsTest, LeavingTheNameWithTabAppliesItAndOnlyOkSaves) {
+    loadValidCodePlug();
+    std::filesystem::create_directory(folder / "work");
+    ASSERT_NE(open(command_id::SaveAs), nullptr);
+    auto* field = screen.findAs<ui::EditField>("WFI_FILENAME");
+    field->window()->focus(*field);
+    screen.type("work/radio.per");
+    screen.press(ui::Key::tab);
+    EXPECT_FALSE(std::filesystem::exists(folder / "work" / "radio.per")) << "nothing saved yet";
+    EXPECT_EQ(fileWindow(command_id::SaveAs)->currentDirectory(), (folder / "work").string());
+    EXPECT_EQ(field->text(), "radio.per");
+    screen.find("WFI_DESCRIPTION")->setText("typed after the name");
+    screen.click("BTN_OK");
+    EXPECT_TRUE(presenter.boxes.empty()) << presenter.boxes[0].text;
+    EXPECT_EQ(fileWindow(command_id::SaveAs), nullptr);
+    FileStream stream(folder / "work" / "radio.per", false);
+    std::string description;
+    PersonalityFormat5(stream).readDescription(stream, description);
+    EXPECT_EQ(description, "typed after the name");
+}
+
 TEST_F(FileWindowsTest, ExtensionsOtherThanPerAreAskedAboutAndNamesWithoutOneAreNot) {
     loadValidCodePlug();
     struct Case {
