@@ -7,6 +7,7 @@
 #include "shell/files/OpenFileWindow.h"
 #include "shell/files/SaveAsWindow.h"
 #include "shell/forms/EditWindow.h"
+#include "shell/radio/RadioWindowRows.h"
 
 namespace {
 
@@ -31,6 +32,16 @@ constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::Dialog, command_id::NewNetwork, nullptr, &buildNewCodePlugWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::OpenFile, nullptr, &buildOpenFileWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::SaveAs, &saveAsPossible, &buildSaveAsWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::ReadAll, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::ReadNetwork, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::ReadPersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WriteAll, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WriteNetwork, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WritePersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WriteNetworkAndPersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::RadioInformation, nullptr, &buildRadioInfoWindow, WindowPlacement::InMainWindow},
+    {CommandKind::Dialog, command_id::ProgramDefaultCodePlug, &programDefaultPrecondition, &buildProgramCodePlugWindow,
+     WindowPlacement::OnScreen},
 };
 
 }  // namespace
