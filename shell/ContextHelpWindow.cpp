@@ -54,7 +54,7 @@ ContextHelpWindow::ContextHelpWindow(std::string_view topicName, const std::stri
     auto prompt = std::make_unique<ui::Prompt>(title);
     prompt->setRegion(ui::Rect{2, 0, kFieldWidth, 1});
     title_ = &add(std::move(prompt));
-    auto view = std::make_unique<ui::TextView>(text);
+    auto view = std::make_unique<ui::TextView>(flowParagraphs(text));
     view->setName("TOPIC_CONTEXT");
     view->setRegion(ui::Rect{2, 2, kFieldWidth, 6});
     text_ = &add(std::move(view));

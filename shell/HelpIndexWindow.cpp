@@ -103,6 +103,22 @@ std::string fieldTopicName(std::string_view fieldName) {
     return "HLP" + std::string(fieldName.substr(3));
 }
 
+std::string flowParagraphs(std::string_view text) {
+    std::string out;
+    std::string_view previous;
+    std::size_t start = 0;
+    for (bool first = true;; first = false) {
+        std::size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!first) out += !previous.empty() && !line.empty() && line.front() != ' ' ? ' ' : '\n';
+        out += line;
+        previous = line;
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
 HelpIndexWindow::HelpIndexWindow(MainWindow& owner, int commandValue, const std::string& fileName)
     : FormWindow(std::string(), ui::Rect{0, 0, kClientWidth, kClientHeight}),
       owner_(owner),
@@ -126,6 +142,8 @@ void HelpIndexWindow::buildPages() {
     auto prompt2 = std::make_unique<ui::Prompt>(message(kIndexLine2));
     prompt2->setRegion(ui::Rect{2, 1, kFieldWidth, 1});
     auto typed = std::make_unique<ui::StringField>(std::string(), kTypedTopicLength);
+    // The title put there is replaced by what the user types.
+    typed->setFlag(ui::objectflag::autoClear, true);
     typed->setRegion(ui::Rect{2, 2, kFieldWidth, 1});
     typedTopic_ = typed.get();
     auto list = std::make_unique<ui::VtList>();
@@ -226,12 +244,13 @@ void HelpIndexWindow::fillIndex() {
     if (ui::Object* first = topicList_->firstChild(); first != nullptr && typedTopic_->text().empty())
         typedTopic_->setText(first->text());
     addPage(indexPage_);
-    focus(*leftButton_);
+    // The user types a topic at once (or moves to the list with Tab).
+    focus(*typedTopic_);
 }
 
 void HelpIndexWindow::showTopicPage(const std::string& title, const std::string& text) {
     topicTitle_->setText(title);
-    topicText_->setText(text);
+    topicText_->setText(flowParagraphs(text));
     setTitle(pageTitle());
     leftButton_->setCaption(message(kIndexText));
     leftButton_->setValue(help_event::BackToIndex);
@@ -333,6 +352,8 @@ void HelpIndexWindow::searchTopic(const std::string& text) {
             showHelpContext(found->number());
             return;
         }
+        // Enter there shows the chosen topic, the arrows move on from it.
+        focus(*topicList_);
     }
     showViewer();
 }
@@ -344,7 +365,6 @@ void HelpIndexWindow::showViewer() {
         return;
     }
     if (!owner_.adoptViewer(*this)) return;
-    if (!topicPage_.shown) focus(*leftButton_);
     shown_ = true;
     owner_.addWindowMenuEntry(commandValue_, title().c_str());
 }

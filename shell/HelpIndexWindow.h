@@ -45,6 +45,11 @@ std::string windowTopicName(std::string_view windowName);
 // (WFI_KEYPAD_LOCK gives HLP_KEYPAD_LOCK); empty for any other name.
 std::string fieldTopicName(std::string_view fieldName);
 
+// A topic's text as the help windows show it: the lines of a paragraph
+// joined, so that the view breaks them at its own width. Blank lines part
+// paragraphs; a line that starts with a blank stays a line of its own.
+std::string flowParagraphs(std::string_view text);
+
 class HelpIndexWindow : public FormWindow {
 public:
     // Opens fileName (looked for along the search path) read-only. A file

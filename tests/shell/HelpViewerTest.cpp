@@ -83,8 +83,7 @@ protected:
     HelpIndexWindow& manual() { return *main->manualViewer(); }
     // Types into the typed-topic field and presses Search; the viewer acts at its next tick.
     void search(const std::string& text) {
-        help().focus(help().typedTopic());
-        help().typedTopic().setText(std::string());
+        ASSERT_EQ(screen.focused(), &help().typedTopic());
         screen.type(text);
         screen.press(ui::Key::enter);
         screen.advance(ui::kShortTimerMs);
@@ -130,7 +129,7 @@ TEST_F(HelpViewerTest, TheManualFindsOnlyATitleTypedWhole) {
     manual().searchTopic("CALL timers");
     screen.settle();
     EXPECT_TRUE(manual().showsTopicPage());
-    EXPECT_EQ(manual().topicText().text(), "Call timers end a call.\nSecond line.");
+    EXPECT_EQ(manual().topicText().text(), "Call timers end a call. Second line.");
 }
 
 TEST_F(HelpViewerTest, AClickCopiesATitleADoubleClickShowsTheTopic) {
@@ -183,6 +182,19 @@ TEST_F(HelpViewerTest, AClosedViewerIsKeptItsTimerGoneAndItShowsAgain) {
         EXPECT_TRUE(help().showsTopicPage());
         screen.press(ui::Key::escape);
         screen.settle();
+    }
+}
+
+TEST(HelpTopicText, ParagraphsAreJoinedForTheViewToBreak) {
+    struct Case {
+        const char* stored;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"one\ntwo", "one two"}, Case{"one\n\ntwo\nthree", "one\n\ntwo three"},
+                          Case{"Keys:\n  F1 help\n  F10 menu", "Keys:\n  F1 help\n  F10 menu"},
+                          Case{"", ""}, Case{"end\n", "end\n"}}) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(flowParagraphs(c.stored), c.shown);
     }
 }
 
