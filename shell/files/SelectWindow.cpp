@@ -13,6 +13,7 @@
 #include "files/PersonalityFormats.h"
 #include "files/QlnNetworkFormat.h"
 #include "platform/FileSystem.h"
+#include "shell/ContextHelpWindow.h"
 #include "ui/Application.h"
 #include "ui/Buttons.h"
 #include "ui/Lists.h"
@@ -222,6 +223,9 @@ int SelectWindow::event(const ui::Event& e) {
     case program_event::SelectDriveItem:
         selectDriveItem();
         return e.type;
+    case button_value::ContextHelp:
+        openContextHelp(*this);
+        break;
     default:
         break;
     }

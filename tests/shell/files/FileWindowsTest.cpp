@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include "model/ModelTable.h"
+#include "shell/ContextHelpWindow.h"
 #include "shell/MenuState.h"
 #include "shell/files/NewCodePlugWindow.h"
 #include "tests/shell/files/FileWindowFixture.h"
@@ -443,6 +444,18 @@ TEST_F(FileWindowsTest, AWindowTheDataFileLacksShowsMessage11AndOpensNothing) {
     entry.windowName = name;
     EXPECT_EQ(boxTexts(presenter), std::vector<std::string>{message(11)});
     EXPECT_EQ(entry.openWindow, nullptr);
+}
+
+TEST_F(FileWindowsTest, TheHelpButtonShowsTheWindowsTopic) {
+    startup_testing::ScopedVariable programDirectory("HERON_PROGRAM_DIR",
+                                                     startup_testing::builtProgramDirectory().string() + "/");
+    ASSERT_NE(open(command_id::OpenFile), nullptr);
+    screen.click("BTN_HELP");
+    auto* help = dynamic_cast<ContextHelpWindow*>(screen.windows().front());
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->foundTopic()) << "HLP_FILE_OPEN";
+    screen.press(ui::Key::escape);
+    EXPECT_NE(fileWindow(command_id::OpenFile), nullptr);
 }
 
 class NewCodePlugWindowTest : public FileWindowFixture {
