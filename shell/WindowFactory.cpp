@@ -8,6 +8,8 @@
 #include "shell/files/SaveAsWindow.h"
 #include "shell/forms/EditWindow.h"
 #include "shell/print/PrintWindow.h"
+#include "shell/radio/RadioWindowRows.h"
+#include "shell/tuning/TuneWindow.h"
 
 namespace {
 
@@ -15,6 +17,7 @@ std::unique_ptr<FormWindow> buildAboutWindow(MainWindow&, int) { return std::mak
 std::unique_ptr<FormWindow> buildEditWindow(MainWindow& main, int commandId) {
     return std::make_unique<EditWindow>(main, commandId);
 }
+std::unique_ptr<FormWindow> buildTuneWindow(MainWindow&, int commandId) { return std::make_unique<TuneWindow>(commandId); }
 std::unique_ptr<FormWindow> buildNewCodePlugWindow(MainWindow& main, int commandId) {
     return std::make_unique<NewCodePlugWindow>(main, commandId);
 }
@@ -36,6 +39,17 @@ constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::Dialog, command_id::OpenFile, nullptr, &buildOpenFileWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::SaveAs, &saveAsPossible, &buildSaveAsWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::Print, nullptr, &buildPrintWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::ReadAll, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::ReadNetwork, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::ReadPersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WriteAll, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WriteNetwork, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WritePersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WriteNetworkAndPersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::RadioInformation, nullptr, &buildRadioInfoWindow, WindowPlacement::InMainWindow},
+    {CommandKind::Dialog, command_id::ProgramDefaultCodePlug, &programDefaultPrecondition, &buildProgramCodePlugWindow,
+     WindowPlacement::OnScreen},
+    {CommandKind::Tuning, 0, nullptr, &buildTuneWindow, WindowPlacement::OnScreen},
 };
 
 }  // namespace

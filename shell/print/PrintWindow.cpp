@@ -8,6 +8,7 @@
 #include "base/EditionData.h"
 #include "base/Messages.h"
 #include "model/CodePlug.h"
+#include "shell/ContextHelpWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/print/PrintJobWindow.h"
 #include "ui/Application.h"
@@ -97,6 +98,9 @@ int PrintWindow::event(const ui::Event& e) {
         return e.type;
     case button_value::Cancel:
         close();
+        return e.type;
+    case button_value::ContextHelp:
+        openContextHelp(*this);
         return e.type;
     default:
         break;

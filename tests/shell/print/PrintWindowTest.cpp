@@ -24,6 +24,8 @@
 #include "ui/Buttons.h"
 #include "ui/RecordingPrinter.h"
 #include "ui/TextFields.h"
+#include "ui/storage/StorageCompiler.h"
+#include "ui/storage/StorageWriter.h"
 
 namespace {
 
@@ -56,24 +58,34 @@ private:
     std::function<void()> action_;
 };
 
+// What the job gets as its printer: the test's printer, which outlives the job.
+class ForwardingPrinter : public ui::PrinterDisplay {
+public:
+    explicit ForwardingPrinter(ui::PrinterDisplay& to) : to_(to) {}
+    bool beginJob(const std::string& title) override { return to_.beginJob(title); }
+    void endJob() override { to_.endJob(); }
+    void text(int x, int y, const std::string& text) override { to_.text(x, y, text); }
+    int lineHeight() const override { return to_.lineHeight(); }
+    int characterWidth() const override { return to_.characterWidth(); }
+    int pageHeight() const override { return to_.pageHeight(); }
+    void newPage() override { to_.newPage(); }
+    bool failed() const override { return to_.failed(); }
+
+private:
+    ui::PrinterDisplay& to_;
+};
+
 class PrintWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         installFormClasses();
-        printer = new ActingPrinter;
-        PrintJobWindow::setPrinterFactory([this] { return std::unique_ptr<ui::PrinterDisplay>(takePrinter()); });
+        printer = std::make_unique<ActingPrinter>();
+        PrintJobWindow::setPrinterFactory([this] { return std::make_unique<ForwardingPrinter>(*printer); });
     }
     void TearDown() override {
         PrintJobWindow::setPrinterFactory(nullptr);
-        delete printer;
         MainWindowFixture::TearDown();
-    }
-    ui::PrinterDisplay* takePrinter() {
-        ui::PrinterDisplay* taken = printer;
-        given = printer;
-        printer = nullptr;
-        return taken;
     }
 
     PrintWindow* dialog() const {
@@ -109,8 +121,7 @@ protected:
 
     TemporaryDirectory folder;
     std::filesystem::path output = folder / "print.txt";
-    ActingPrinter* printer = nullptr;
-    ui::PrinterDisplay* given = nullptr;
+    std::unique_ptr<ActingPrinter> printer;
 };
 
 TEST_F(PrintWindowTest, OnlyTheSectionsOfTheLoadedPartsAreOffered) {
@@ -223,6 +234,122 @@ TEST_F(PrintWindowTest, AWholeCodePlugPrintsAsItsGoldenFile) {
     const std::filesystem::path golden = std::filesystem::path(HERON_TESTS_DIR) / "shell/print/golden/family5-defaults.txt";
     if (std::getenv("HERON_WRITE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << printed;
     EXPECT_EQ(printed, fileText(golden)) << "set HERON_WRITE_GOLDEN=1 to rewrite " << golden;
+}
+
+// Prints the personality section on the test printer, as a person does.
+class PrintJobFaults : public PrintWindowTest {
+protected:
+    void printPersonality() {
+        loadValidCodePlug();
+        ASSERT_NE(openDialog(), nullptr);
+        chooseSection(1);
+        screen.click("BTN_OK");
+        screen.settle();
+    }
+    int printedWindows() const {
+        int windows = 0;
+        for (const ui::PrintedText& text : printer->jobs().at(0).texts)
+            if (text.text.rfind("Window:", 0) == 0) ++windows;
+        return windows;
+    }
+    void postLater(const ui::Event& e) { screen.events().put(e); }
+};
+
+TEST_F(PrintJobFaults, AllWindowsArePrintedWhenNothingStopsTheJob) {
+    printPersonality();
+    ASSERT_EQ(printer->jobs().size(), 1u);
+    EXPECT_GT(printedWindows(), 5);
+    const ui::PrintJob& printed = printer->jobs().at(0);
+    EXPECT_TRUE(printed.ended);
+    EXPECT_TRUE(presenter.boxes.empty()) << boxTexts(presenter).front();
+}
+
+TEST_F(PrintJobFaults, CancelEscAndCloseWhilePrintingStopAfterTheWindowAndTheJobGoesOnlyAtTheEnd) {
+    const ui::Event stops[] = {ui::Event(button_value::Cancel), ui::Event::keyDown(ui::Key::escape),
+                               ui::Event(ui::event::close)};
+    for (const ui::Event& stop : stops) {
+        printer = std::make_unique<ActingPrinter>();
+        bool jobAliveAfterStop = false;
+        printer->actAfter(3, [&, stop] {
+            postLater(stop);
+            // A closing event must not delete the window whose code is running.
+            ui::Event modified(program_event::Modified);
+            modified.target = main;
+            postLater(modified);
+            jobAliveAfterStop = job() != nullptr;
+        });
+        main->modified = 0;
+        printPersonality();
+        ASSERT_EQ(printer->jobs().size(), 1u);
+        EXPECT_TRUE(jobAliveAfterStop);
+        EXPECT_EQ(printedWindows(), 1) << stop.type;
+        EXPECT_TRUE(printer->jobs().at(0).ended) << "what was printed stays";
+        EXPECT_EQ(job(), nullptr);
+        EXPECT_TRUE(presenter.boxes.empty()) << boxTexts(presenter).front();
+        // The program's own events wait for the print and are not lost.
+        EXPECT_EQ(main->modified, 1);
+    }
+}
+
+TEST_F(PrintJobFaults, AnOutputThatFailsIsReportedAndStopsThePrint) {
+    printer->failAfterTexts(4);
+    printPersonality();
+    EXPECT_EQ(boxTexts(presenter), std::vector<std::string>{message(37)});
+    EXPECT_LE(printer->texts(), 5);
+    EXPECT_EQ(job(), nullptr);
+}
+
+TEST_F(PrintJobFaults, APrinterThatRefusesTheJobIsReportedAndNoWindowOpens) {
+    printer->refuseNextJob();
+    printPersonality();
+    EXPECT_EQ(boxTexts(presenter), std::vector<std::string>{message(37)});
+    EXPECT_EQ(job(), nullptr);
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(PrintJobFaults, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
+    loadValidCodePlug();
+    output = folder / "missing-directory" / "print.txt";
+    printToFile(1);
+    EXPECT_EQ(boxTexts(presenter), std::vector<std::string>{message(36)});
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing-directory"));
+    EXPECT_EQ(job(), nullptr);
+}
+
+TEST_F(PrintJobFaults, AJobWhoseWindowCannotBeReadLeavesAnExistingFileAsItWas) {
+    loadValidCodePlug();
+    file_window_testing::writeBytes(output, "an earlier print-out\n");
+    ui::StorageCompiler compiler;
+    ui::StorageWriter writer;
+    ASSERT_TRUE(compiler.addSource("UIW_WINDOW W_OTHER\n    text: \"Other\"\n    size: 20 5\n", "other.storage"))
+        << (compiler.errors().empty() ? "" : compiler.errors()[0].format());
+    ASSERT_TRUE(compiler.build(writer));
+    auto storage = std::make_unique<ui::StorageFile>();
+    ASSERT_TRUE(storage->openBytes(writer.bytes()));
+    screen.useStorage(std::move(storage));
+    PrintJobWindow failed(PrintSection::Personality, true, output.string(), "header");
+    EXPECT_TRUE(failed.loadFailed());
+    EXPECT_EQ(boxTexts(presenter), std::vector<std::string>{message(11)});
+    EXPECT_EQ(fileText(output), "an earlier print-out\n");
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"print.txt"});
+}
+
+TEST_F(PrintWindowTest, TheManualPrintsEveryTopicWithoutTheCodePlugHeading) {
+    loadValidCodePlug();
+    const std::string text = printToFile(3);
+    EXPECT_TRUE(presenter.boxes.empty()) << boxTexts(presenter).front();
+    EXPECT_THAT(text, Not(HasSubstr(message(96))));
+    ui::StorageFile manual((startup_testing::builtProgramDirectory() / "vrqumd.en").string());
+    ASSERT_FALSE(manual.hasError());
+    const std::vector<const ui::StorageEntry*> topics = manual.list("*", ui::kHelpDirectory);
+    ASSERT_FALSE(topics.empty());
+    for (const ui::StorageEntry* entry : topics) {
+        const std::optional<ui::HelpTopic> topic = manual.readHelpTopic(entry->name);
+        ASSERT_TRUE(topic);
+        const std::vector<std::string> lines = wrapText(topic->text, kPrintWrapWidth);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_THAT(text, HasSubstr(lines.front() + "\n")) << entry->name;
+    }
 }
 
 }  // namespace
