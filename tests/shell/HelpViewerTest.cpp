@@ -349,6 +349,21 @@ TEST_F(ContextHelpTest, ADialogsTopicOrThereIsNoHelp) {
     }
 }
 
+TEST_F(HelpCommandsTest, AHelpButtonInAWindowOfTheMainWindowShowsThatWindowsTopic) {
+    // The help file of the language in use, as the program finds it.
+    startup_testing::ScopedVariable programDirectory(platform::kProgramDirectoryVariable,
+                                                     startup_testing::builtProgramDirectory().string());
+    ui::Event help(button_value::ContextHelp);
+    screen.post(help);
+    ASSERT_NE(screen.windows().front(), main);
+    auto* shown = dynamic_cast<ContextHelpWindow*>(screen.windows().front());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->foundTopic());
+    EXPECT_THAT(screen.text(), HasSubstr("The three call time limits"));
+    screen.press(ui::Key::enter);
+    EXPECT_EQ(screen.windows().front(), main);
+}
+
 TEST_F(ContextHelpTest, AHelpFileThatCannotBeReadShowsThereIsNoHelp) {
     TemporaryDirectory folder;
     ContextHelpWindow window("HLP_PASSWORD", (folder / "none.en").string());
