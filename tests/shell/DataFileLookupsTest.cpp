@@ -126,6 +126,7 @@ const Lookup kDataFileLookups[] = {
     {"W_FILE_OPEN", "WFB_FILTER_P", "UIW_RADIO_BUTTON"},
     {"W_FILE_OPEN", "BTN_OK", "UIW_BUTTON", kAlways, button_value::Ok},
     {"W_FILE_OPEN", "BTN_CANCEL", "UIW_BUTTON", kAlways, button_value::Cancel},
+    {"W_FILE_OPEN", "BTN_HELP", "UIW_BUTTON", kAlways, button_value::ContextHelp},
     // SelectWindow on W_FILE_SAVE_RESTRICTED
     {"W_FILE_SAVE_RESTRICTED", "WFI_FILENAME", "UIW_STRING"},
     {"W_FILE_SAVE_RESTRICTED", "WFP_DIRNAME", "UIW_PROMPT"},
@@ -139,6 +140,7 @@ const Lookup kDataFileLookups[] = {
     {"W_FILE_SAVE_RESTRICTED", "WFB_FILTER_P", "UIW_RADIO_BUTTON"},
     {"W_FILE_SAVE_RESTRICTED", "BTN_OK", "UIW_BUTTON", kAlways, button_value::Ok},
     {"W_FILE_SAVE_RESTRICTED", "BTN_CANCEL", "UIW_BUTTON", kAlways, button_value::Cancel},
+    {"W_FILE_SAVE_RESTRICTED", "BTN_HELP", "UIW_BUTTON", kAlways, button_value::ContextHelp},
     // SelectWindow on W_FILE_SAVE
     {"W_FILE_SAVE", "WFI_FILENAME", "UIW_STRING"},
     {"W_FILE_SAVE", "WFP_DIRNAME", "UIW_PROMPT"},
@@ -152,6 +154,7 @@ const Lookup kDataFileLookups[] = {
     {"W_FILE_SAVE", "WFB_FILTER_P", "UIW_RADIO_BUTTON"},
     {"W_FILE_SAVE", "BTN_OK", "UIW_BUTTON", kAlways, button_value::Ok},
     {"W_FILE_SAVE", "BTN_CANCEL", "UIW_BUTTON", kAlways, button_value::Cancel},
+    {"W_FILE_SAVE", "BTN_HELP", "UIW_BUTTON", kAlways, button_value::ContextHelp},
     // SaveAsWindow, network edition: the file kinds
     {"W_FILE_SAVE", "WFI_FILE_FORMAT", "UIW_GROUP"},
     {"W_FILE_SAVE", "WFI_FILE_FORMAT_O", "UIW_RADIO_BUTTON"},
