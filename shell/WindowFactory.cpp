@@ -3,11 +3,15 @@
 #include "base/EditionData.h"
 #include "base/ProgramEvents.h"
 #include "shell/AboutWindow.h"
+#include "shell/ConfigWindow.h"
 #include "shell/forms/EditWindow.h"
 
 namespace {
 
 std::unique_ptr<FormWindow> buildAboutWindow(MainWindow&, int) { return std::make_unique<StartupWindow>(); }
+std::unique_ptr<FormWindow> buildConfigWindow(MainWindow&, int commandId) {
+    return std::make_unique<ConfigWindow>(commandId);
+}
 std::unique_ptr<FormWindow> buildEditWindow(MainWindow& main, int commandId) {
     return std::make_unique<EditWindow>(main, commandId);
 }
@@ -16,6 +20,7 @@ constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::NetworkEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::PersonalityEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::Dialog, command_id::About, nullptr, &buildAboutWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::Configure, nullptr, &buildConfigWindow, WindowPlacement::OnScreen},
 };
 
 }  // namespace
