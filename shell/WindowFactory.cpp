@@ -4,6 +4,7 @@
 #include "base/ProgramEvents.h"
 #include "shell/AboutWindow.h"
 #include "shell/ConfigWindow.h"
+#include "shell/FindFieldWindow.h"
 #include "shell/forms/EditWindow.h"
 
 namespace {
@@ -11,6 +12,9 @@ namespace {
 std::unique_ptr<FormWindow> buildAboutWindow(MainWindow&, int) { return std::make_unique<StartupWindow>(); }
 std::unique_ptr<FormWindow> buildConfigWindow(MainWindow&, int commandId) {
     return std::make_unique<ConfigWindow>(commandId);
+}
+std::unique_ptr<FormWindow> buildFindFieldWindow(MainWindow&, int commandId) {
+    return std::make_unique<FindFieldWindow>(commandId);
 }
 std::unique_ptr<FormWindow> buildEditWindow(MainWindow& main, int commandId) {
     return std::make_unique<EditWindow>(main, commandId);
@@ -21,6 +25,7 @@ constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::PersonalityEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::Dialog, command_id::About, nullptr, &buildAboutWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::Configure, nullptr, &buildConfigWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::FindField, nullptr, &buildFindFieldWindow, WindowPlacement::OnScreen},
 };
 
 }  // namespace
