@@ -1,4 +1,5 @@
 #include "shell/MainRoutine.h"
+#include "shell/HelpKey.h"
 
 #include <cerrno>
 #include <cstring>
@@ -251,6 +252,7 @@ int applicationMain(ui::Application& application) {
     setReportedFieldLookup(&fieldTableReportedField);
     // The data file's tables, scroll bars and field callbacks are the program's.
     installFormClasses();
+    installHelpKey(application);
     ProgramDirectory = platform::programDirectory();
 
     ConfigRecord config;
