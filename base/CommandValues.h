@@ -21,6 +21,10 @@ inline constexpr int kFirstCommandId = 20000;
 namespace command_id {
 // File menu.
 inline constexpr int NewNetwork = 20000;  // in the dealer editions also the new code plug window
+// The dealer edition's menu item for the new code plug window: the main
+// window keeps NewNetwork for the network template and opens the window of
+// NewNetwork's command table row for this one.
+inline constexpr int NewCodePlug = 20060;
 inline constexpr int OpenFile = 20001;
 inline constexpr int SaveAs = 20002;
 inline constexpr int Print = 20005;

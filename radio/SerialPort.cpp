@@ -80,6 +80,8 @@ std::string serialDevicePath(int index) {
 
 SerialPort::SerialPort(std::uint16_t index, std::uint16_t baud) : comIndex_(index) { open(baud); }
 
+SerialPort::SerialPort(std::uint16_t index, BytePort& line) : line_(&line), comIndex_(index) {}
+
 SerialPort::~SerialPort() { close(); }
 
 void SerialPort::refuse(std::string reason) {
@@ -156,12 +158,13 @@ void SerialPort::lineFailed() {
 }
 
 void SerialPort::reopen() {
-    if (flags_ & kPortOpenFailed) return;
+    if ((flags_ & kPortOpenFailed) || line_ != nullptr) return;
     close();
     open(kReopenBaud);
 }
 
 int SerialPort::writeByte(std::uint8_t byte) {
+    if (line_ != nullptr) return line_->writeByte(byte);
     if (descriptor_ < 0) return 0;
     while (true) {
         ssize_t written = ::write(descriptor_, &byte, 1);
@@ -174,6 +177,7 @@ int SerialPort::writeByte(std::uint8_t byte) {
 }
 
 int SerialPort::readByte() {
+    if (line_ != nullptr) return line_->readByte();
     if (descriptor_ < 0) return -1;
     while (true) {
         std::uint8_t byte = 0;
@@ -188,6 +192,7 @@ int SerialPort::readByte() {
 
 std::uint16_t SerialPort::takeErrors() {
     std::uint16_t flags = flags_;
+    if (line_ != nullptr) flags |= line_->takeErrors();
     flags_ &= kPortOpenFailed;
     return flags;
 }

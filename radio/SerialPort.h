@@ -29,6 +29,10 @@ std::string serialDevicePath(int index);
 class SerialPort : public BytePort {
 public:
     SerialPort(std::uint16_t index, std::uint16_t baud);
+    // A port on COM index whose device is a byte line of the caller's (the
+    // in-process radio emulator of the window tests): every byte goes to
+    // line, which must outlive the port; reopen and close keep it.
+    SerialPort(std::uint16_t index, BytePort& line);
     ~SerialPort() override;
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
@@ -36,7 +40,7 @@ public:
     int writeByte(std::uint8_t byte) override;
     int readByte() override;
     std::uint16_t takeErrors() override;
-    int waitDescriptor() const override { return descriptor_; }
+    int waitDescriptor() const override { return line_ != nullptr ? line_->waitDescriptor() : descriptor_; }
 
     // Closes the port and opens it again on the same COM index at 9600 baud.
     // A port whose first opening failed stays dead.
@@ -56,6 +60,7 @@ private:
 
     std::uint16_t flags_ = 0;
     int descriptor_ = -1;
+    BytePort* line_ = nullptr;
     std::uint16_t comIndex_;
     std::string openFailure_;
 };

@@ -9,6 +9,7 @@
 #include "base/ProgramEvents.h"
 #include "platform/FileSystem.h"
 #include "shell/ConfigFile.h"
+#include "shell/ContextHelpWindow.h"
 #include "shell/MainRoutine.h"
 #include "shell/SettingsChange.h"
 #include "ui/Application.h"
@@ -97,6 +98,9 @@ int ConfigWindow::event(const ui::Event& e) {
         return e.type;
     case button_value::Cancel:
         close();
+        return e.type;
+    case button_value::ContextHelp:
+        openContextHelp(*this);
         return e.type;
     default:
         return ui::Window::event(e);

@@ -12,6 +12,8 @@
 #include "model/FieldCodec.h"
 #include "model/FieldTable.h"
 #include "model/LayoutVersion.h"
+#include "shell/ContextHelpWindow.h"
+#include "shell/HelpIndexWindow.h"
 #include "shell/PostedEvents.h"
 #include "shell/forms/FormUtilities.h"
 #include "ui/Application.h"
@@ -102,7 +104,7 @@ int compareCaseless(const std::string& a, const std::string& b) {
 
 const char* findWindowName(int commandId) {
     // The list's sort function must be known before the window is read.
-    registerCompareFindField();
+    registerHelpFunctions();
     registerFormCallback();
     return commandTable().findCommandById(commandId).windowName;
 }
@@ -125,10 +127,6 @@ std::vector<FindableField> findableFields() {
     }
     return found;
 }
-
-int compareFindField(const ui::Object& a, const ui::Object& b) { return compareCaseless(a.text(), b.text()); }
-
-void registerCompareFindField() { ui::userFunctionTable().registerCompare("compare_find_field", compareFindField); }
 
 FindFieldWindow::FindFieldWindow(int commandId) : FormWindow(findWindowName(commandId)) {
     if (loadFailed()) return;
@@ -159,6 +157,9 @@ int FindFieldWindow::event(const ui::Event& e) {
         close();
         return e.type;
     case ui::event::activate:
+        return e.type;
+    case button_value::ContextHelp:
+        openContextHelp(*this);
         return e.type;
     default:
         // Enter in the caption field is the window's OK, as people expect.

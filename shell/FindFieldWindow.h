@@ -25,11 +25,6 @@ struct FindableField {
 // tuning windows' fields the model has.
 std::vector<FindableField> findableFields();
 
-// Compares two list items' texts without regard to letter case; registered
-// as "compare_find_field" for the lists of the data file.
-int compareFindField(const ui::Object& a, const ui::Object& b);
-void registerCompareFindField();
-
 class FindFieldWindow : public FormWindow {
 public:
     explicit FindFieldWindow(int commandId);

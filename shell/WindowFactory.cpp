@@ -5,7 +5,11 @@
 #include "shell/AboutWindow.h"
 #include "shell/ConfigWindow.h"
 #include "shell/FindFieldWindow.h"
+#include "shell/files/NewCodePlugWindow.h"
+#include "shell/files/OpenFileWindow.h"
+#include "shell/files/SaveAsWindow.h"
 #include "shell/forms/EditWindow.h"
+#include "shell/radio/RadioWindowRows.h"
 
 namespace {
 
@@ -19,6 +23,15 @@ std::unique_ptr<FormWindow> buildFindFieldWindow(MainWindow&, int commandId) {
 std::unique_ptr<FormWindow> buildEditWindow(MainWindow& main, int commandId) {
     return std::make_unique<EditWindow>(main, commandId);
 }
+std::unique_ptr<FormWindow> buildNewCodePlugWindow(MainWindow& main, int commandId) {
+    return std::make_unique<NewCodePlugWindow>(main, commandId);
+}
+std::unique_ptr<FormWindow> buildOpenFileWindow(MainWindow& main, int commandId) {
+    return std::make_unique<OpenFileWindow>(main, commandId);
+}
+std::unique_ptr<FormWindow> buildSaveAsWindow(MainWindow& main, int commandId) {
+    return std::make_unique<SaveAsWindow>(main, commandId);
+}
 
 constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::NetworkEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
@@ -26,6 +39,19 @@ constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::Dialog, command_id::About, nullptr, &buildAboutWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::Configure, nullptr, &buildConfigWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::FindField, nullptr, &buildFindFieldWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::NewNetwork, nullptr, &buildNewCodePlugWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::OpenFile, nullptr, &buildOpenFileWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::SaveAs, &saveAsPossible, &buildSaveAsWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::ReadAll, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::ReadNetwork, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::ReadPersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WriteAll, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WriteNetwork, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WritePersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::WriteNetworkAndPersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::RadioInformation, nullptr, &buildRadioInfoWindow, WindowPlacement::InMainWindow},
+    {CommandKind::Dialog, command_id::ProgramDefaultCodePlug, &programDefaultPrecondition, &buildProgramCodePlugWindow,
+     WindowPlacement::OnScreen},
 };
 
 }  // namespace

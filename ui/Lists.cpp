@@ -124,7 +124,11 @@ void VtList::draw(CellGrid& grid, Rect area) {
                                                              : Attribute::normal;
         item->markArea(Rect{area.x, area.y + row, area.width, 1});
         grid.text(area.x, area.y + row, isCurrentItem ? ">" : " ", attribute);
-        grid.text(area.x + 1, area.y + row, plainCaption(item->caption()), attribute);
+        // A long item is cut at the list's edge (the last column holds the
+        // bar or the scroll marks), not drawn over its neighbours.
+        std::string shown = plainCaption(item->caption());
+        shown.resize(std::min(shown.size(), static_cast<std::size_t>(std::max(area.width - 2, 0))));
+        grid.text(area.x + 1, area.y + row, shown, attribute);
     }
     if (scroller_.hasOwnBar()) {
         scroller_.drawOwnBar(grid, Rect{area.right() - 1, area.y, 1, area.height});

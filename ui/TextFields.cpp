@@ -28,6 +28,8 @@ void EditField::setText(std::string text) {
     committed_ = buffer_;
     cursor_ = buffer_.size();
     edited_ = false;
+    // A text the program puts in is replaced by typing, as on entering.
+    clearOnType_ = hasFlag(objectflag::autoClear);
 }
 
 void EditField::restoreEditState(const EditState& state) {

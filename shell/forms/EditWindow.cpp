@@ -208,6 +208,12 @@ int EditWindow::event(const ui::Event& e) {
         CommandEntry& entry = commandTable().findCommandByWindow(this);
         if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
         if (ui::Object* table = tableControl()) table->event(e);
+        // The fields hear that their window goes (the alarm options tell the
+        // short-form window, whose rows they take).
+        forEachBoundField([&](ui::Object& control, FieldRecord& record) {
+            if (FieldHandler handler = boundHandler(record); handler && record.kind != FieldKind::Table)
+                handler(&control, e, record);
+        });
         unbindControllers();
         return ui::Window::event(e);
     }

@@ -40,6 +40,8 @@ public:
 
     bool skipNextEdit() const { return skipNextEdit_; }
     std::int32_t columnCount() const { return columnCount_; }
+    // What an empty TALKGROUP cell shows (SHORTFORM_DIALLING only).
+    const std::string& emptyTalkgroupText() const { return emptyTalkgroupText_; }
     std::int32_t fixedBaseIdent() const { return fixedBaseIdent_; }
     std::int32_t fixedCalledUnitsPrefix() const { return fixedCalledUnitsPrefix_; }
     std::int32_t fixedRoutingAddress() const { return fixedRoutingAddress_; }

@@ -80,6 +80,7 @@ TEST(CommandValues, EveryNameHoldsItsValue) {
         {command_id::HqldPersonality, 20057, "HqldPersonality"},
         {command_id::AnnouncementGroupHqld, 20058, "AnnouncementGroupHqld"},
         {command_id::VkeLinkNew, 20059, "VkeLinkNew"},
+        {command_id::NewCodePlug, 20060, "NewCodePlug"},
         {command_id::ReadAll, 20100, "ReadAll"},
         {command_id::ReadNetwork, 20101, "ReadNetwork"},
         {command_id::ReadPersonality, 20102, "ReadPersonality"},

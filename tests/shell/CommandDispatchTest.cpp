@@ -18,7 +18,6 @@ namespace {
 using namespace dispatch_testing;
 
 constexpr int kCallTimers = command_id::CallTimers;        // a personality window
-constexpr int kRadioInfo = command_id::RadioInformation;  // a dialog without a row
 
 int built = 0;
 bool refuse = false;
@@ -142,7 +141,7 @@ TEST_F(CommandDispatchTest, LowFreeResourcesRefuseNewWindowsButNotOpenOnes) {
 }
 
 TEST_F(CommandDispatchTest, CommandsWithoutARowOpenNothing) {
-    for (int id : {kRadioInfo, 20042, command_id::ReadAll, command_id::RfPowerTuning, 0}) {
+    for (int id : {command_id::Print, 20042, command_id::Configure, command_id::RfPowerTuning, 0}) {
         open(id);
         choose(id);
     }

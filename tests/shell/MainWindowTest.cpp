@@ -244,8 +244,11 @@ TEST(MainWindowMenus, EveryItemSendsACommandOfTheEdition) {
     MainWindow window(editionBlock.MainWindowName, "en");
     ASSERT_FALSE(window.storageError());
 
-    const std::set<int> withoutRow = {command_id::NewNetwork, command_id::Exit, command_id::PersonalityBySignalling, command_id::AnnouncementGroupBySignalling, command_id::HelpIndex, command_id::HelpOnWindow, command_id::HelpOnField, command_id::ManualIndex, command_id::ClearCodePlug,
-                                      button_value::CascadeWindows};
+    const std::set<int> withoutRow = {
+        command_id::NewNetwork, command_id::NewCodePlug, command_id::Exit, command_id::PersonalityBySignalling,
+        command_id::AnnouncementGroupBySignalling, command_id::HelpIndex, command_id::HelpOnWindow,
+        command_id::HelpOnField, command_id::ManualIndex, command_id::ClearCodePlug, button_value::CascadeWindows,
+    };
     std::set<int> sent;
     std::function<void(const ui::Object&)> walk = [&](const ui::Object& object) {
         if (auto* item = dynamic_cast<const ui::PopUpItem*>(&object)) {
@@ -258,8 +261,11 @@ TEST(MainWindowMenus, EveryItemSendsACommandOfTheEdition) {
     };
     walk(window);
 
-    // Windows chosen by the signalling type are reached through 20007 and 20010.
-    const std::set<int> bySignalling = {command_id::Mpt1327Personality, command_id::Mpt1343Personality, command_id::HqldPersonality, command_id::AnnouncementGroupMpt1327, command_id::AnnouncementGroupMpt1343, command_id::AnnouncementGroupHqld};
+    // Windows chosen by the signalling type are reached through PersonalityBySignalling and
+    // AnnouncementGroupBySignalling.
+    const std::set<int> bySignalling = {command_id::Mpt1327Personality,       command_id::Mpt1343Personality,
+                                        command_id::HqldPersonality,          command_id::AnnouncementGroupMpt1327,
+                                        command_id::AnnouncementGroupMpt1343, command_id::AnnouncementGroupHqld};
     for (const CommandEntry& entry : commandTable().records()) {
         if (entry.commandId == 0 || bySignalling.count(entry.commandId)) continue;
         EXPECT_TRUE(sent.count(entry.commandId)) << entry.windowName << " (" << entry.commandId << ") has no menu item";

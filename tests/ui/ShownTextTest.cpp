@@ -44,6 +44,25 @@ TEST(ShownTextTest, TextSetAtRunTimeKeepsItsAmpersands) {
     EXPECT_EQ(source.text(), "R&D.per");
 }
 
+// A list item longer than its list is cut at the list's edge; what stands
+// beside the list stays readable.
+TEST(ShownTextTest, ALongListItemEndsAtTheListsEdge) {
+    HeadlessScreen screen;
+    auto window = std::make_unique<Window>("Lists", Rect{0, 0, 60, 8});
+    auto list = std::make_unique<VtList>();
+    list->setRegion(Rect{1, 1, 12, 3});
+    list->add(std::make_unique<Button>("a-very-long-directory-name"));
+    window->add(std::move(list));
+    auto beside = std::make_unique<Prompt>("BESIDE");
+    beside->setRegion(Rect{14, 1, 10, 1});
+    window->add(std::move(beside));
+    screen.show(std::move(window));
+    const std::string shown = screen.text();
+    EXPECT_THAT(shown, HasSubstr("a-very-lon"));
+    EXPECT_THAT(shown, Not(HasSubstr("a-very-long")));
+    EXPECT_THAT(shown, HasSubstr("BESIDE"));
+}
+
 TEST(ShownTextTest, CaptionsStillMarkTheirHotLetter) {
     HeadlessScreen screen;
     auto window = std::make_unique<Window>("Captions", Rect{0, 0, 60, 10});

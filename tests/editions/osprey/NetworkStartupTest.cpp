@@ -79,8 +79,9 @@ TEST(NetworkMainWindowMenus, EveryItemSendsACommandOfTheEdition) {
     MainWindow window(editionBlock.MainWindowName, "en");
     ASSERT_FALSE(window.storageError());
 
-    const std::set<int> withoutRow = {command_id::NewNetwork, command_id::Exit, command_id::HelpIndex, command_id::HelpOnWindow, command_id::HelpOnField, command_id::ManualIndex, command_id::ClearCodePlug,
-                                      button_value::CascadeWindows};
+    const std::set<int> withoutRow = {
+        command_id::NewNetwork,  command_id::Exit,        command_id::HelpIndex,     command_id::HelpOnWindow,
+        command_id::HelpOnField, command_id::ManualIndex, command_id::ClearCodePlug, button_value::CascadeWindows};
     std::set<int> sent;
     std::function<void(const ui::Object&)> walk = [&](const ui::Object& object) {
         if (auto* item = dynamic_cast<const ui::PopUpItem*>(&object)) {

@@ -64,9 +64,18 @@ TEST(OspreyEdition, HelpAndManualNamesLieBehindTheTable) {
 
 TEST(OspreyEdition, NoRadioTuningOrPersonalityCommandOpensAnything) {
     CommandTable& table = commandTable();
-    const int dealerOnly[] = {command_id::NewNetwork, command_id::ReadAll, command_id::ReadNetwork, command_id::ReadPersonality, command_id::WriteAll, command_id::WriteNetwork, command_id::WritePersonality, command_id::WriteNetworkAndPersonality, command_id::RadioInformation, command_id::ProgramDefaultCodePlug,
-                              command_id::TransmitLowPower, command_id::TransmitHighPower, command_id::VcoAttenuation, command_id::ModulationAttenuation, command_id::ReferenceOscillator, command_id::VoltageLimit, command_id::SquelchAttenuation, command_id::FrontEndFilter, command_id::RatedVolume, command_id::RfPowerTuning,
-                              command_id::SignallingDeviation, command_id::ReferenceAttenuation, command_id::SignalStrengthThresholds, command_id::BatteryThresholds, command_id::BiasVoltage, command_id::Mpt1327Personality, command_id::Mpt1343Personality, command_id::HqldPersonality, command_id::CallTimers, command_id::ShortformDialling};
+    const int dealerOnly[] = {
+        command_id::NewNetwork, command_id::ReadAll, command_id::ReadNetwork, command_id::ReadPersonality,
+        command_id::WriteAll, command_id::WriteNetwork, command_id::WritePersonality,
+        command_id::WriteNetworkAndPersonality, command_id::RadioInformation, command_id::ProgramDefaultCodePlug,
+        command_id::TransmitLowPower, command_id::TransmitHighPower, command_id::VcoAttenuation,
+        command_id::ModulationAttenuation, command_id::ReferenceOscillator, command_id::VoltageLimit,
+        command_id::SquelchAttenuation, command_id::FrontEndFilter, command_id::RatedVolume, command_id::RfPowerTuning,
+        command_id::SignallingDeviation, command_id::ReferenceAttenuation, command_id::SignalStrengthThresholds,
+        command_id::BatteryThresholds, command_id::BiasVoltage, command_id::Mpt1327Personality,
+        command_id::Mpt1343Personality, command_id::HqldPersonality, command_id::CallTimers,
+        command_id::ShortformDialling,
+    };
     for (int id : dealerOnly) EXPECT_TRUE(table.isEndRecord(table.findCommandById(id))) << id;
     EXPECT_TRUE(table.isEndRecord(table.findCommandByName("W_CONFIGURE")));
     EXPECT_EQ(table.findCommandByName("W_CONFIGURE_NETWORK").commandId, command_id::Configure);

@@ -1,6 +1,7 @@
 #include "tests/radio/emulator/EmulatorImage.h"
 
 #include <algorithm>
+#include <string>
 
 #include "model/ModelTable.h"
 
@@ -144,4 +145,5 @@ void installEmulatorImage(RadioEmulator& radio, const Bytes& image) {
                             emulatorTrailerLength(layout));
     radio.identity.modelCode = static_cast<std::uint16_t>(image[6] << 8 | image[7]);
     radio.identity.modelNumber = findModelByCode(radio.identity.modelCode).modelNumber;
+    radio.identity.codePlugVersion = std::to_string(image[18] >> 5);
 }

@@ -71,7 +71,8 @@ struct EmulatorIdentity {
     std::string modelNumber;   // the model table's text for the code
     std::string serialNumber = "1234567890";
     std::string softwareVersion = "R01.02.03";
-    std::string codePlugVersion = "CP02.01";
+    // The code plug major version as a decimal number.
+    std::string codePlugVersion = "2";
 };
 
 struct LoggedFrame {

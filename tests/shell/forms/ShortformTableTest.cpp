@@ -48,6 +48,7 @@ TEST_F(ShortformTableTest, AMirroredTalkgroupIsRefusedWhenTheNextDialStringCanno
     boundControl(record) = &tableControl;
     TableController controller(record);
     boundController(record) = &controller;
+    EXPECT_EQ(controller.emptyTalkgroupText(), "(none)");
     tableControl.setRecordCount(store.rowCount());
     tableControl.setCurrentRecord(5);
 

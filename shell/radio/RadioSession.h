@@ -1,0 +1,25 @@
+#pragma once
+// One exchange of service commands with the radio: the program's port on
+// the service link and the busy pointer up for as long as the object lives.
+
+#include "radio/ServiceLink.h"
+
+class RadioSession {
+public:
+    RadioSession();
+    ~RadioSession();
+    RadioSession(const RadioSession&) = delete;
+    RadioSession& operator=(const RadioSession&) = delete;
+
+    ServiceLink& link() { return GlobalServiceLink; }
+};
+
+// The busy pointer up for as long as the object lives, with the status line
+// drawn at once so that it says so.
+class BusyScope {
+public:
+    BusyScope();
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
