@@ -45,22 +45,39 @@ protected:
 };
 
 TEST_F(FindFieldWindowTest, OnlyTheFieldsOfWindowsOfValidPartsAreListedInCaselessOrder) {
-    // This edition has no network windows: a valid network part alone lists nothing.
-    loadValidCodePlug();
-    setParts(WorkingCopy, true, true, false);
-    FindFieldWindow* window = open();
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(list->count(), 0);
-    screen.press(ui::Key::escape);
-
-    setParts(WorkingCopy, true, false, true);
+    // This edition has no network windows; the tuning windows need the common part.
+    struct Case {
+        bool common, network, personality;
+        bool tuning, personalityWindows;
+    };
+    const Case cases[] = {
+        {false, true, false, false, false},
+        {true, true, false, true, false},
+        {false, false, true, false, true},
+        {true, true, true, true, true},
+    };
+    FindFieldWindow* window = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.common << c.network << c.personality);
+        loadValidCodePlug();
+        setParts(WorkingCopy, c.common, c.network, c.personality);
+        window = open();
+        ASSERT_NE(window, nullptr);
+        bool tuning = false;
+        bool personality = false;
+        for (int id : listedCommands()) {
+            const CommandKind kind = commandTable().findCommandById(id).kind;
+            tuning = tuning || kind == CommandKind::Tuning;
+            personality = personality || kind == CommandKind::PersonalityEdit;
+            EXPECT_TRUE(kind == CommandKind::Tuning || kind == CommandKind::PersonalityEdit) << id;
+        }
+        EXPECT_EQ(tuning, c.tuning);
+        EXPECT_EQ(personality, c.personalityWindows);
+        screen.press(ui::Key::escape);
+    }
     window = open();
     ASSERT_NE(window, nullptr);
     ASSERT_GT(list->count(), 10);
-    for (int id : listedCommands()) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(commandTable().findCommandById(id).kind, CommandKind::PersonalityEdit);
-    }
     auto folded = [](std::string text) {
         for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return text;
@@ -90,6 +107,28 @@ TEST_F(FindFieldWindowTest, ThePersonalityWindowListedIsTheOneOfTheDiallingPlan)
         EXPECT_TRUE(lists(command_id::CallTimers)) << "windows of every plan stay";
         screen.press(ui::Key::escape);
         EXPECT_FALSE(screen.windows().isManaged(window));
+    }
+}
+
+TEST_F(FindFieldWindowTest, TuningWindowsAreListedForTheModelsThatHaveThem) {
+    loadValidCodePlug();
+    struct Case {
+        std::uint16_t properties;
+        bool lowPower, voltageLimit, squelch;
+    };
+    const Case cases[] = {
+        {kRestrictFlagA, false, true, true},
+        {kRestrictNoFlagA, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.properties);
+        RestrictionMask = static_cast<std::uint32_t>(c.properties) << 16;
+        std::vector<int> ids;
+        for (const FindableField& field : findableFields()) ids.push_back(field.commandId);
+        auto listed = [&ids](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+        EXPECT_EQ(listed(command_id::TransmitLowPower), c.lowPower);
+        EXPECT_EQ(listed(command_id::VoltageLimit), c.voltageLimit);
+        EXPECT_EQ(listed(command_id::SquelchAttenuation), c.squelch);
     }
 }
 
