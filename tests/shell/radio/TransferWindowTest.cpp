@@ -198,6 +198,14 @@ TEST_F(TransferTest, RefusalsBeforeTheTransferSendNothingOrResetTheRadio) {
          [this] { radio.identity.codePlugVersion = "CP02.01"; }, 127, true},
         {"code plug version with a sign", command_id::WriteAll,
          [this] { radio.identity.codePlugVersion = "+2"; }, 127, true},
+        // Last: its edit window stays open.
+        {"unsaved edits in an open window, no to question 6", command_id::WriteAll,
+         [this] {
+             choose(command_id::CallTimers);
+             main->modified = 1;
+             presenter.answer(false);
+         },
+         6, true},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
