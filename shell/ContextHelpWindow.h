@@ -37,5 +37,6 @@ private:
 
 // Shows the help topic of a dialog (HLP and the dialog's name from its
 // second character) in front of every window. The dialogs call it for
-// their Help button (button_value::ContextHelp).
+// their Help button (button_value::ContextHelp); the main window does for
+// the windows inside it.
 void openContextHelp(const ui::Window& dialog);

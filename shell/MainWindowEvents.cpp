@@ -11,6 +11,7 @@
 #include "model/CodePlug.h"
 #include "model/CodePlugImage.h"
 #include "shell/CommandDispatch.h"
+#include "shell/ContextHelpWindow.h"
 #include "shell/FormWindow.h"
 #include "shell/HelpIndexWindow.h"
 #include "shell/LoadedCodePlug.h"
@@ -104,6 +105,13 @@ int MainWindow::event(const ui::Event& e) {
         break;
     case command_id::ClearCodePlug:
         clearCodePlug();
+        break;
+    case button_value::ContextHelp:
+        // The Help button of a window of this one: that window's topic.
+        if (auto* window = dynamic_cast<ui::Window*>(current())) {
+            openContextHelp(*window);
+            return e.type;
+        }
         break;
     case command_id::HelpIndex:
     case command_id::HelpOnWindow:

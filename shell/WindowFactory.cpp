@@ -8,6 +8,7 @@
 #include "shell/files/SaveAsWindow.h"
 #include "shell/forms/EditWindow.h"
 #include "shell/radio/RadioWindowRows.h"
+#include "shell/tuning/TuneWindow.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ std::unique_ptr<FormWindow> buildAboutWindow(MainWindow&, int) { return std::mak
 std::unique_ptr<FormWindow> buildEditWindow(MainWindow& main, int commandId) {
     return std::make_unique<EditWindow>(main, commandId);
 }
+std::unique_ptr<FormWindow> buildTuneWindow(MainWindow&, int commandId) { return std::make_unique<TuneWindow>(commandId); }
 std::unique_ptr<FormWindow> buildNewCodePlugWindow(MainWindow& main, int commandId) {
     return std::make_unique<NewCodePlugWindow>(main, commandId);
 }
@@ -42,6 +44,7 @@ constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::Dialog, command_id::RadioInformation, nullptr, &buildRadioInfoWindow, WindowPlacement::InMainWindow},
     {CommandKind::Dialog, command_id::ProgramDefaultCodePlug, &programDefaultPrecondition, &buildProgramCodePlugWindow,
      WindowPlacement::OnScreen},
+    {CommandKind::Tuning, 0, nullptr, &buildTuneWindow, WindowPlacement::OnScreen},
 };
 
 }  // namespace

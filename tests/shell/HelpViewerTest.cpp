@@ -185,6 +185,24 @@ TEST_F(HelpViewerTest, AClosedViewerIsKeptItsTimerGoneAndItShowsAgain) {
     }
 }
 
+TEST_F(HelpViewerTest, AResizedViewerKeepsItsButtonsAtTheBottomRightAndStretchesTheList) {
+    choose(command_id::HelpIndex);
+    ui::Object& close = *help().find("BTN_CLOSE");
+    const int margin = help().clientWidth() - close.region().right();
+    ui::Rect bigger{0, 0, 90, 18};
+    help().event(ui::Event::withData(ui::event::resize, &bigger));
+    EXPECT_EQ(help().clientWidth() - close.region().right(), margin);
+    EXPECT_EQ(close.region().y, help().clientHeight() - 1);
+    EXPECT_EQ(help().find("BTN_LEFT")->region().y, close.region().y);
+    ui::Rect list = help().topicList().region();
+    EXPECT_EQ(list.right(), close.region().right());
+    EXPECT_EQ(list.bottom(), close.region().y - 1);
+    // Too small a window is left as it is.
+    ui::Rect tiny{0, 0, 30, 6};
+    help().event(ui::Event::withData(ui::event::resize, &tiny));
+    EXPECT_EQ(help().topicList().region(), list);
+}
+
 TEST(HelpTopicText, ParagraphsAreJoinedForTheViewToBreak) {
     struct Case {
         const char* stored;
@@ -249,6 +267,12 @@ UI_HELP_CONTEXT HLP_CALL_TIMERS
 UI_HELP_CONTEXT HLP_CLIM_ENABLE
     title: "Call limit"
     text: "The call limit field."
+UI_HELP_CONTEXT HLP_FIVE_DIGIT_LOOKUP
+    title: "Five-digit look-up"
+    text: "The look-up table."
+UI_HELP_CONTEXT HLP_ROUTING_ADDRESS
+    title: "Routing address"
+    text: "The address a code leads to."
 )";
     HelpIndexWindow& help() { return *main->helpViewer(); }
     std::string shownTitle() { return help().showsTopicPage() ? help().children().front()->text() : std::string(); }
@@ -275,6 +299,21 @@ TEST_F(HelpCommandsTest, TheFieldTopicOrElseTheWindowTopicIsShown) {
         ASSERT_NE(help().topicList().current(), nullptr);
         EXPECT_EQ(help().topicList().current()->text(), c.topicTitle);
     }
+}
+
+TEST_F(HelpCommandsTest, InATableTheCurrentCellsTopicAndAViewOnlyFieldHasNone) {
+    timers->find("WFI_CLIM_ENABLE")->setFlag(ui::objectflag::viewOnly, true);
+    timers->focus(*timers->find("WFI_CLIM_ENABLE"));
+    choose(command_id::HelpOnField);
+    EXPECT_THAT(screen.text(), HasSubstr("The call timers window."));
+
+    choose(command_id::FiveDigitLookup);
+    auto* lookup = dynamic_cast<ui::Window*>(main->current());
+    ASSERT_NE(lookup, nullptr);
+    ASSERT_EQ(lookup->name(), "W_FIVE_DIGIT_LOOKUP");
+    lookup->focus(*lookup->find("WFI_ROUTING_ADDRESS"));
+    choose(command_id::HelpOnField);
+    EXPECT_THAT(screen.text(), HasSubstr("The address a code leads to."));
 }
 
 TEST_F(HelpCommandsTest, WithNoWindowInFrontTheMainWindowsTopicIsShown) {
@@ -308,6 +347,21 @@ TEST_F(ContextHelpTest, ADialogsTopicOrThereIsNoHelp) {
         screen.press(ui::Key::escape);
         EXPECT_FALSE(screen.windows().isManaged(&shown));
     }
+}
+
+TEST_F(HelpCommandsTest, AHelpButtonInAWindowOfTheMainWindowShowsThatWindowsTopic) {
+    // The help file of the language in use, as the program finds it.
+    startup_testing::ScopedVariable programDirectory(platform::kProgramDirectoryVariable,
+                                                     startup_testing::builtProgramDirectory().string());
+    ui::Event help(button_value::ContextHelp);
+    screen.post(help);
+    ASSERT_NE(screen.windows().front(), main);
+    auto* shown = dynamic_cast<ContextHelpWindow*>(screen.windows().front());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->foundTopic());
+    EXPECT_THAT(screen.text(), HasSubstr("The three call time limits"));
+    screen.press(ui::Key::enter);
+    EXPECT_EQ(screen.windows().front(), main);
 }
 
 TEST_F(ContextHelpTest, AHelpFileThatCannotBeReadShowsThereIsNoHelp) {
