@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/CommandTable.h"
@@ -33,7 +34,9 @@ inline void expectHelpFileCoversTheEditionsWindows() {
     ASSERT_FALSE(help.hasError()) << help.error();
     std::vector<std::string> windows{editionBlock.MainWindowName, "W_PASSWORD", "W_FATAL_ERROR"};
     for (const CommandEntry& entry : commandTable().records())
-        if (entry.windowName != nullptr) windows.emplace_back(entry.windowName);
+        // The caption window is read, never shown.
+        if (entry.windowName != nullptr && std::string_view(entry.windowName) != "W_DATA_WINDOW")
+            windows.emplace_back(entry.windowName);
     for (const std::string& name : windows) {
         std::vector<std::string> topics{windowTopicName(name)};
         // A window the data file does not hold yet still needs its topic.

@@ -37,8 +37,9 @@ TEST(HelpFiles, EveryWindowAndFieldGroupOfTheDataFileHasATopicInAnEditionsHelpFi
     for (const ui::StorageFile* file : {&data, &dealer, &network}) ASSERT_FALSE(file->hasError()) << file->error();
     int windows = 0;
     for (const ui::StorageEntry* entry : data.list("*", ui::kDefaultDirectory)) {
-        // The version check is no window a user sees.
-        if (entry->classId != ui::kWindowClassId || entry->name == "W_VERSION") continue;
+        // The version check and the caption window are never shown.
+        if (entry->classId != ui::kWindowClassId || entry->name == "W_VERSION" || entry->name == "W_DATA_WINDOW")
+            continue;
         ++windows;
         std::vector<std::string> topics{windowTopicName(entry->name)};
         std::optional<ui::ObjectDescription> window = data.readObject(entry->name);
