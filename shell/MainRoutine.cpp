@@ -1,4 +1,5 @@
 #include "shell/MainRoutine.h"
+#include "shell/HelpKey.h"
 
 #include <cerrno>
 #include <cstring>
@@ -254,6 +255,7 @@ int applicationMain(ui::Application& application) {
     installFormClasses();
     // Lists of the data file and the help viewer sort by compare_find_field.
     registerHelpFunctions();
+    installHelpKey(application);
     ProgramDirectory = platform::programDirectory();
 
     ConfigRecord config;

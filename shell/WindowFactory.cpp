@@ -3,6 +3,8 @@
 #include "base/EditionData.h"
 #include "base/ProgramEvents.h"
 #include "shell/AboutWindow.h"
+#include "shell/ConfigWindow.h"
+#include "shell/FindFieldWindow.h"
 #include "shell/files/NewCodePlugWindow.h"
 #include "shell/files/OpenFileWindow.h"
 #include "shell/files/SaveAsWindow.h"
@@ -13,6 +15,12 @@
 namespace {
 
 std::unique_ptr<FormWindow> buildAboutWindow(MainWindow&, int) { return std::make_unique<StartupWindow>(); }
+std::unique_ptr<FormWindow> buildConfigWindow(MainWindow&, int commandId) {
+    return std::make_unique<ConfigWindow>(commandId);
+}
+std::unique_ptr<FormWindow> buildFindFieldWindow(MainWindow&, int commandId) {
+    return std::make_unique<FindFieldWindow>(commandId);
+}
 std::unique_ptr<FormWindow> buildEditWindow(MainWindow& main, int commandId) {
     return std::make_unique<EditWindow>(main, commandId);
 }
@@ -31,6 +39,8 @@ constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::NetworkEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::PersonalityEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::Dialog, command_id::About, nullptr, &buildAboutWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::Configure, nullptr, &buildConfigWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::FindField, nullptr, &buildFindFieldWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::NewNetwork, nullptr, &buildNewCodePlugWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::OpenFile, nullptr, &buildOpenFileWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::SaveAs, &saveAsPossible, &buildSaveAsWindow, WindowPlacement::OnScreen},

@@ -204,6 +204,21 @@ const Lookup kDataFileLookups[] = {
     {"W_PASSWORD", "WFI_PASSWORD", "UIW_STRING"},
     {"W_PASSWORD", "BTN_OK", "UIW_BUTTON", kAlways, button_value::Ok},
     {"W_PASSWORD", "BTN_CANCEL", "UIW_BUTTON", kAlways, button_value::Cancel},
+    // ConfigWindow of both editions
+    {"W_CONFIGURE", "WFI_COMPORT", "UIW_GROUP"},
+    {"W_CONFIGURE", "WFI_LANGUAGE", "UIW_GROUP"},
+    {"W_CONFIGURE", "WFI_PASSWORD", "UIW_STRING"},
+    {"W_CONFIGURE", "BTN_OK", "UIW_BUTTON", kAlways, button_value::Ok},
+    {"W_CONFIGURE", "BTN_CANCEL", "UIW_BUTTON", kAlways, button_value::Cancel},
+    {"W_CONFIGURE_NETWORK", "WFI_LANGUAGE", "UIW_GROUP"},
+    {"W_CONFIGURE_NETWORK", "WFI_PASSWORD", "UIW_STRING"},
+    {"W_CONFIGURE_NETWORK", "BTN_OK", "UIW_BUTTON", kAlways, button_value::Ok},
+    {"W_CONFIGURE_NETWORK", "BTN_CANCEL", "UIW_BUTTON", kAlways, button_value::Cancel},
+    // FindFieldWindow
+    {"W_FIND_FIELD", "WFI_FIND", "UIW_STRING"},
+    {"W_FIND_FIELD", "WFI_FIND_VT", "UIW_VT_LIST"},
+    {"W_FIND_FIELD", "BTN_OK", "UIW_BUTTON", kAlways, button_value::Ok},
+    {"W_FIND_FIELD", "BTN_CANCEL", "UIW_BUTTON", kAlways, button_value::Cancel},
     // fatalError's window
     {ui::kFatalErrorWindowName, ui::kFatalErrorInfoName, "UIW_PROMPT"},
     {ui::kFatalErrorWindowName, "BTN_OK", "UIW_BUTTON", kAlways, ui::kOkValue},
