@@ -10,6 +10,7 @@
 #include "shell/files/SaveAsWindow.h"
 #include "shell/forms/EditWindow.h"
 #include "shell/radio/RadioWindowRows.h"
+#include "shell/tuning/AlignmentWindows.h"
 #include "shell/tuning/TuneWindow.h"
 
 namespace {
@@ -25,6 +26,10 @@ std::unique_ptr<FormWindow> buildEditWindow(MainWindow& main, int commandId) {
     return std::make_unique<EditWindow>(main, commandId);
 }
 std::unique_ptr<FormWindow> buildTuneWindow(MainWindow&, int commandId) { return std::make_unique<TuneWindow>(commandId); }
+template <typename AlignmentWindow>
+std::unique_ptr<FormWindow> buildAlignmentWindow(MainWindow&, int commandId) {
+    return std::make_unique<AlignmentWindow>(commandId);
+}
 std::unique_ptr<FormWindow> buildNewCodePlugWindow(MainWindow& main, int commandId) {
     return std::make_unique<NewCodePlugWindow>(main, commandId);
 }
@@ -53,6 +58,14 @@ constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::Dialog, command_id::WriteNetworkAndPersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::RadioInformation, nullptr, &buildRadioInfoWindow, WindowPlacement::InMainWindow},
     {CommandKind::Dialog, command_id::ProgramDefaultCodePlug, &programDefaultPrecondition, &buildProgramCodePlugWindow,
+     WindowPlacement::OnScreen},
+    {CommandKind::Tuning, command_id::VoltageLimit, nullptr, &buildAlignmentWindow<VoltageLimitWindow>,
+     WindowPlacement::OnScreen},
+    {CommandKind::Tuning, command_id::SignalStrengthThresholds, nullptr, &buildAlignmentWindow<RssiWindow>,
+     WindowPlacement::OnScreen},
+    {CommandKind::Tuning, command_id::BatteryThresholds, nullptr, &buildAlignmentWindow<BatteryThresholdWindow>,
+     WindowPlacement::OnScreen},
+    {CommandKind::Tuning, command_id::BiasVoltage, nullptr, &buildAlignmentWindow<BiasVoltageWindow>,
      WindowPlacement::OnScreen},
     {CommandKind::Tuning, 0, nullptr, &buildTuneWindow, WindowPlacement::OnScreen},
 };
