@@ -27,7 +27,6 @@ constexpr const char* kProgressWindowName = "W_PRINT_PROGRESS";
 constexpr const char* kFieldsModule = "prn_prog";
 constexpr int kUnbuildableWindowLine = 1;
 
-constexpr int kWindowUnreadableMessage = 11;
 constexpr int kPrintFileMessage = 36;
 constexpr int kPrinterMessage = 37;
 constexpr int kManualMessage = 38;
