@@ -198,6 +198,13 @@ TEST_F(ProgramCodePlugTest, ARadioThatDoesNotAnswerChangesNothingAndTheWindowSta
     EXPECT_EQ(imageOf(WorkingCopy), before);
 }
 
+TEST_F(ProgramCodePlugTest, HelpShowsTheWindowsTopic) {
+    choose(command_id::ProgramDefaultCodePlug);
+    screen.pressAlt('h');
+    EXPECT_THAT(screen.text(), HasSubstr("Writes a default code plug whole"));
+    EXPECT_TRUE(windowOpen());
+}
+
 TEST_F(ProgramCodePlugTest, OpensOnlyWithEveryPartValid) {
     WorkingCopy.networkPart()->setValid(0);
     choose(command_id::ProgramDefaultCodePlug);
