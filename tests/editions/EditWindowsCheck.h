@@ -631,4 +631,51 @@ inline void expectOpensWithEveryFieldBound(const char* mainWindowName, const Com
     main.closeChildWindows();
 }
 
+// Esc in a window just opened does what a click on Cancel does: the same
+// messages, the window closed or kept alike, and the code plug as it was.
+inline void expectEscapeCancels(const char* mainWindowName, const CommandEntry& entry) {
+    SCOPED_TRACE(entry.windowName);
+    struct KeptMask {
+        std::uint32_t kept = RestrictionMask;
+        ~KeptMask() { RestrictionMask = kept; }
+    } keptMask;
+    RecordingPresenter presenter;
+    installFormClasses();
+    EditWindow::resetCascade();
+    ui::HeadlessScreen screen(kScreenColumns, kScreenRows);
+    ASSERT_TRUE(screen.useStorage((startup_testing::builtProgramDirectory() / "heronset.en").string()));
+    prepareCodePlug();
+    auto built = std::make_unique<MainWindow>(mainWindowName, "en");
+    ASSERT_FALSE(built->storageError());
+    auto& main = static_cast<MainWindow&>(screen.windows().add(std::move(built)));
+    screen.settle();
+    const std::vector<std::uint8_t> before(std::begin(WorkingCopy.image()->bytes), std::end(WorkingCopy.image()->bytes));
+    struct Outcome {
+        bool closed;
+        std::vector<std::string> messages;
+    };
+    auto close = [&](bool byEscape) {
+        auto opened = std::make_unique<EditWindow>(main, entry.commandId);
+        main.add(std::move(opened));
+        screen.settle();
+        presenter.boxes.clear();
+        if (byEscape)
+            screen.press(ui::Key::escape);
+        else
+            screen.click("BTN_CANCEL");
+        screen.settle();
+        Outcome outcome{commandTable().findCommandById(entry.commandId).openWindow == nullptr, {}};
+        for (const RecordedBox& box : presenter.boxes) outcome.messages.push_back(box.text);
+        main.closeChildWindows();
+        return outcome;
+    };
+    const Outcome cancel = close(false);
+    const Outcome escape = close(true);
+    EXPECT_TRUE(cancel.closed);
+    EXPECT_EQ(escape.closed, cancel.closed);
+    EXPECT_EQ(escape.messages, cancel.messages);
+    const std::vector<std::uint8_t> after(std::begin(WorkingCopy.image()->bytes), std::end(WorkingCopy.image()->bytes));
+    EXPECT_EQ(before, after) << "Esc changed the working copy";
+}
+
 }  // namespace edit_windows

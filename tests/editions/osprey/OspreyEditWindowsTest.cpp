@@ -24,6 +24,10 @@ TEST_P(OspreyEditWindow, OpensWithEveryFieldBound) {
     expectOpensWithEveryFieldBound("W_MAIN_NETWORK", commandTable().findCommandByName(GetParam()));
 }
 
+TEST_P(OspreyEditWindow, EscapeDoesWhatCancelDoes) {
+    expectEscapeCancels("W_MAIN_NETWORK", commandTable().findCommandByName(GetParam()));
+}
+
 std::vector<const char*> windowNames() {
     std::vector<const char*> names;
     for (const CommandEntry* entry : editEntries(commandTable())) names.push_back(entry->windowName);
