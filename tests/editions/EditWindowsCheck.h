@@ -467,6 +467,21 @@ inline void expectCaptionsHarvested(CommandTable& table, const Edition& edition)
         EXPECT_TRUE(shownIn.kind == CommandKind::NetworkEdit || shownIn.kind == CommandKind::PersonalityEdit)
             << "window command " << record.windowCommandId;
     }
+    // A field shown by several windows that never open together is named
+    // by the first of them in the command table.
+    std::map<std::string, std::uint16_t> firstWindow;
+    for (const CommandEntry* entry : editEntries(table)) {
+        std::optional<ui::ObjectDescription> window = englishDataFile().readObject(entry->windowName);
+        if (!window) continue;
+        std::set<std::string> names;
+        collectFieldNames(*window, names);
+        for (const std::string& name : names) firstWindow.emplace(name, entry->commandId);
+    }
+    for (const auto& [name, commandId] : firstWindow) {
+        const FieldRecord& record = fieldTable().findFieldRecord(name.c_str());
+        if (record.isColumn()) continue;  // they take their table's window
+        EXPECT_EQ(record.windowCommandId, commandId) << name << " is named by a later window";
+    }
     // The find-field window opens the window of a caption typed whole: no
     // two fields in windows that can be open at once share one.
     std::map<std::string, const FieldRecord*> byCaption;
@@ -486,6 +501,21 @@ inline void expectCaptionsHarvested(CommandTable& table, const Edition& edition)
         const FieldRecord& record = fieldTable().fieldRecordById(id);
         EXPECT_FALSE(record.caption.empty()) << record.name;
         EXPECT_EQ(record.windowCommandId, 0) << record.name;
+    }
+}
+
+// After the caption pass every field of the parts a load of the edition can
+// report has a name, also of a part the edition shows in no window (named
+// by the data window).
+inline void expectEveryFieldNamed(CommandTable& table, const std::vector<Part>& reportedParts) {
+    HarvestedCaptions harvested(table);
+    for (std::int32_t id = 0; id < kNamedFieldCount; ++id) {
+        const FieldRecord& record = fieldTable().fieldRecordById(id);
+        if (!hasController(record.kind)) continue;
+        const std::uint32_t owner = record.isColumn() ? tableOfColumn(record.fieldId) : record.fieldId;
+        const std::optional<Part> part = partOf(owner);
+        if (!part || std::find(reportedParts.begin(), reportedParts.end(), *part) == reportedParts.end()) continue;
+        EXPECT_FALSE(record.caption.empty()) << record.name << " has no caption";
     }
 }
 

@@ -61,6 +61,8 @@ TEST(KestrelEditWindows, ShowNoFieldInTwoWindowsOpenAtOnce) {
     expectNoFieldInTwoOpenWindows(commandTable(), kDealer);
 }
 
+TEST(KestrelEditWindows, CaptionPassNamesEveryField) { expectEveryFieldNamed(commandTable(), {Part::network, Part::personality}); }
+
 TEST(KestrelEditWindows, CaptionPassNamesEveryEditedField) { expectCaptionsHarvested(commandTable(), kDealer); }
 
 }  // namespace

@@ -49,6 +49,8 @@ TEST(OspreyEditWindows, ShowNoFieldInTwoWindowsOpenAtOnce) {
     expectNoFieldInTwoOpenWindows(commandTable(), kNetwork);
 }
 
+TEST(OspreyEditWindows, CaptionPassNamesEveryField) { expectEveryFieldNamed(commandTable(), {Part::network}); }
+
 TEST(OspreyEditWindows, CaptionPassNamesEveryEditedField) { expectCaptionsHarvested(commandTable(), kNetwork); }
 
 // The counters that come in two forms take their group's name.
