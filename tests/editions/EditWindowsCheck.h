@@ -28,9 +28,11 @@
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/FieldCodec.h"
+#include "files/Templates.h"
 #include "model/FieldTable.h"
 #include "model/LayoutVersion.h"
 #include "shell/MainWindow.h"
+#include "platform/ProgramDirectory.h"
 #include "shell/StorageCaptionSource.h"
 #include "shell/forms/EditWindow.h"
 #include "shell/forms/FieldBindings.h"
@@ -661,8 +663,33 @@ inline void expectOpensWithEveryFieldBound(const char* mainWindowName, const Com
     main.closeChildWindows();
 }
 
-// Esc in a window just opened does what a click on Cancel does: the same
-// messages, the window closed or kept alike, and the code plug as it was.
+// The code plug File > New makes: the network template and the template
+// of a family 5 model, in both copies.
+inline void prepareTemplateCodePlug() {
+    attachProgramCodePlugParts();
+    setenv(platform::kProgramDirectoryVariable, (startup_testing::builtProgramDirectory().string() + "/").c_str(), 0);
+    struct QuietHooks : TemplateLoadHooks {
+        bool modified() const override { return false; }
+        void clearModified() override {}
+        void codePlugLoaded(int, const std::string&) override {}
+    } hooks;
+    const MessageTable* inForce = messageTable();
+    bool loaded = false;
+    {
+        NumberedMessageTable anyTexts;  // the loads ask before they replace anything
+        WorkingCopy.clear();
+        loaded = newNetworkFromTemplate(WorkingCopy, EditionMode::Dealer, hooks) &&
+                 newCodePlugFromTemplate(WorkingCopy, 0x0520, EditionMode::Dealer, hooks);
+    }
+    setMessageTable(inForce);
+    ASSERT_TRUE(loaded);
+    DocumentCopy.copyFrom(WorkingCopy);
+    recomputeRestrictionMask();
+}
+
+// Esc in a window just opened over the templates does what a click on
+// Cancel does: the window closes, with the same messages (none), and the
+// code plug is as it was.
 inline void expectEscapeCancels(const char* mainWindowName, const CommandEntry& entry) {
     SCOPED_TRACE(entry.windowName);
     struct KeptMask {
@@ -674,7 +701,7 @@ inline void expectEscapeCancels(const char* mainWindowName, const CommandEntry& 
     EditWindow::resetCascade();
     ui::HeadlessScreen screen(kScreenColumns, kScreenRows);
     ASSERT_TRUE(screen.useStorage((startup_testing::builtProgramDirectory() / "heronset.en").string()));
-    prepareCodePlug();
+    prepareTemplateCodePlug();
     auto built = std::make_unique<MainWindow>(mainWindowName, "en");
     ASSERT_FALSE(built->storageError());
     auto& main = static_cast<MainWindow&>(screen.windows().add(std::move(built)));
@@ -701,7 +728,7 @@ inline void expectEscapeCancels(const char* mainWindowName, const CommandEntry& 
     };
     const Outcome cancel = close(false);
     const Outcome escape = close(true);
-    EXPECT_TRUE(cancel.closed);
+    EXPECT_TRUE(cancel.closed) << (cancel.messages.empty() ? "" : cancel.messages.front());
     EXPECT_EQ(escape.closed, cancel.closed);
     EXPECT_EQ(escape.messages, cancel.messages);
     const std::vector<std::uint8_t> after(std::begin(WorkingCopy.image()->bytes), std::end(WorkingCopy.image()->bytes));
