@@ -11,7 +11,19 @@ inline constexpr int Ok = 10000;
 inline constexpr int Cancel = 10001;
 inline constexpr int AddRow = 10002;
 inline constexpr int DeleteRow = 10003;
+// Tuning windows: store the values in the radio, switch the transmitter.
+inline constexpr int Program = 10004;
+inline constexpr int Transmit = 10005;
 inline constexpr int CascadeWindows = 10009;
+// Alignment windows: set the supply-current target to 0 live, store one of
+// the three signal-strength thresholds, store the high or the low battery
+// threshold.
+inline constexpr int ClearSupplyTarget = 10010;
+inline constexpr int StoreRssiThreshold0 = 10011;
+inline constexpr int StoreRssiThreshold1 = 10012;
+inline constexpr int StoreRssiThreshold2 = 10013;
+inline constexpr int StoreHighBattery = 10014;
+inline constexpr int StoreLowBattery = 10015;
 inline constexpr int ContextHelp = 10016;
 }  // namespace button_value
 

@@ -8,3 +8,5 @@ FormWindow::FormWindow(std::string_view windowName) : ui::Window(windowName, nul
         loadFailed_ = true;
     }
 }
+
+FormWindow::FormWindow(std::string title, ui::Rect region) : ui::Window(std::move(title), region) {}

@@ -5,6 +5,7 @@
 // their events. Subclasses pass every event they do not handle to
 // ui::Window::event.
 
+#include <string>
 #include <string_view>
 
 #include "ui/Window.h"
@@ -15,6 +16,9 @@ public:
     // file reports an error or has no such window, message 11 is shown and
     // the window is marked load-failed (its opener deletes it unshown).
     explicit FormWindow(std::string_view windowName);
+    // An empty window built in code (the help windows), of client size
+    // region.width by region.height at region's place.
+    FormWindow(std::string title, ui::Rect region);
 
     bool loadFailed() const { return loadFailed_; }
     void setLoadFailed(bool failed) { loadFailed_ = failed; }

@@ -1,4 +1,5 @@
 #include "shell/MainRoutine.h"
+#include "shell/HelpKey.h"
 
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "shell/AboutWindow.h"
 #include "shell/ClosingNotes.h"
 #include "shell/ConfigFile.h"
+#include "shell/HelpIndexWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/PasswordWindow.h"
 #include "shell/UiMessagePresenter.h"
@@ -251,6 +253,9 @@ int applicationMain(ui::Application& application) {
     setReportedFieldLookup(&fieldTableReportedField);
     // The data file's tables, scroll bars and field callbacks are the program's.
     installFormClasses();
+    // Lists of the data file and the help viewer sort by compare_find_field.
+    registerHelpFunctions();
+    installHelpKey(application);
     ProgramDirectory = platform::programDirectory();
 
     ConfigRecord config;

@@ -6,6 +6,8 @@
 #include "base/EditionData.h"
 #include "base/ProgramEvents.h"
 #include "shell/FormWindow.h"
+#include "shell/HelpIndexWindow.h"
+#include "shell/MainRoutine.h"
 #include "shell/MenuState.h"
 #include "ui/Application.h"
 #include "ui/Menus.h"
@@ -72,6 +74,8 @@ MainWindow::MainWindow(std::string_view windowName, std::string_view languageCod
     }
     setHotKey(255);
     windowMenuCount_ = 0;
+    installViewer(std::make_unique<HelpIndexWindow>(*this, command_id::HelpOnField, helpFileName(CurrentLanguage)));
+    installViewer(std::make_unique<HelpIndexWindow>(*this, command_id::ManualIndex, manualFileName(CurrentLanguage)));
     // Published only once built: a construction that ends in a fatal error
     // leaves no pointer to a window that never was.
     CurrentMainWindow = this;
@@ -79,8 +83,8 @@ MainWindow::MainWindow(std::string_view windowName, std::string_view languageCod
 
 MainWindow::~MainWindow() {
     retired_.clear();
-    helpViewer.reset();
-    manualViewer.reset();
+    helpViewerSlot_.reset();
+    manualViewerSlot_.reset();
     if (messageTable_ && ::messageTable() == messageTable_.get()) setMessageTable(nullptr);
     if (CurrentMainWindow == this) CurrentMainWindow = nullptr;
 }
@@ -151,9 +155,40 @@ CommandEntry& commandEntryOf(const ui::Window& window) {
     return commands.findCommandByName(window.name());
 }
 
+std::unique_ptr<HelpIndexWindow>& MainWindow::viewerSlot(int commandValue) {
+    return commandValue == command_id::ManualIndex ? manualViewerSlot_ : helpViewerSlot_;
+}
+
+void MainWindow::installViewer(std::unique_ptr<HelpIndexWindow> viewer) {
+    if (viewer == nullptr) return;
+    HelpIndexWindow*& kept = viewer->commandValue() == command_id::ManualIndex ? manualViewer_ : helpViewer_;
+    std::unique_ptr<HelpIndexWindow>& slot = viewerSlot(viewer->commandValue());
+    // The one it replaces goes, shown or not.
+    if (kept != nullptr && slot == nullptr) closeChild(*kept);
+    kept = viewer.get();
+    viewerSlot(viewer->commandValue()) = std::move(viewer);
+}
+
+bool MainWindow::adoptViewer(HelpIndexWindow& viewer) {
+    std::unique_ptr<HelpIndexWindow>& slot = viewerSlot(viewer.commandValue());
+    if (slot.get() != &viewer) return false;
+    add(std::move(slot));
+    return true;
+}
+
 std::unique_ptr<ui::Object> MainWindow::remove(ui::Object& child) {
     auto* window = dynamic_cast<ui::Window*>(&child);
     if (window == nullptr) return ui::Window::remove(child);
+    if (auto* viewer = dynamic_cast<HelpIndexWindow*>(window);
+        viewer != nullptr && (viewer == helpViewer_ || viewer == manualViewer_)) {
+        // A viewer is kept, not deleted: the next help command shows it again.
+        std::unique_ptr<ui::Object> taken = ui::Window::remove(child);
+        if (taken) {
+            taken.release();
+            viewerSlot(viewer->commandValue()).reset(viewer);
+        }
+        return nullptr;
+    }
     // The command is known by the window it has open; a window opened
     // otherwise goes by its name. Looked up before the window hears that it
     // was removed, which clears its command's slot.
@@ -176,8 +211,8 @@ void MainWindow::closeChildWindows() {
     for (const auto& child : children()) {
         if (auto* window = dynamic_cast<ui::Window*>(child.get())) windows.push_back(window);
     }
-    // Taken out (which drops their Window-menu entries) and deleted; the
-    // viewers are never children here.
+    // Taken out (which drops their Window-menu entries) and deleted; a
+    // viewer goes back to its place.
     for (ui::Window* window : windows) remove(*window);
     if (ui::Application* app = ui::Application::current()) {
         ui::Event redraw(ui::event::redisplay);

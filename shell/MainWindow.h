@@ -32,6 +32,8 @@ private:
 
 inline constexpr const char* kMessageTableName = "VRQ_MSG_TABLE";
 
+class HelpIndexWindow;
+
 class MainWindow : public ui::Window {
 public:
     // Builds windowName from storage (the default storage when null) and,
@@ -85,11 +87,17 @@ public:
     // 1 while the personality source display names the radio.
     std::uint16_t sourceIsRadio = 0;
 
-    // The help and manual viewers over the language's help file and manual.
-    // They belong to the help viewer, which is not part of the program yet:
-    // both stay empty until then.
-    std::unique_ptr<ui::Window> helpViewer;
-    std::unique_ptr<ui::Window> manualViewer;
+    // The help and manual viewers over the language's help file and manual,
+    // built with the window and kept for its whole life (null in a window
+    // the data file could not give). While shown a viewer is a child window;
+    // taken out, it goes back to its place here.
+    HelpIndexWindow* helpViewer() const { return helpViewer_; }
+    HelpIndexWindow* manualViewer() const { return manualViewer_; }
+    // Puts viewer in place of the one of its command value.
+    void installViewer(std::unique_ptr<HelpIndexWindow> viewer);
+    // Adds the viewer kept here as a child window; false when it is not
+    // kept here (shown already, or not one of this window's viewers).
+    bool adoptViewer(HelpIndexWindow& viewer);
 
     // WFM_SERVICE and WFM_PROGRAM_DEFAULT of the dealer family's window,
     // null in the other editions.
@@ -105,6 +113,9 @@ private:
     void radioReadDone(int parts);
     void clearCodePlug();
     void newNetwork();
+    // The help commands: the indexes and the topics of the current window and field.
+    void showHelp(int commandId);
+    std::unique_ptr<HelpIndexWindow>& viewerSlot(int commandValue);
 
     std::unique_ptr<DataFileMessageTable> messageTable_;
     std::vector<std::unique_ptr<ui::Window>> retired_;
@@ -116,6 +127,11 @@ private:
     ui::MenuItem* serviceMenu_ = nullptr;
     ui::MenuItem* programDefaultItem_ = nullptr;
     int windowMenuCount_ = 0;
+    // Hold the viewers while they are not shown.
+    std::unique_ptr<HelpIndexWindow> helpViewerSlot_;
+    std::unique_ptr<HelpIndexWindow> manualViewerSlot_;
+    HelpIndexWindow* helpViewer_ = nullptr;
+    HelpIndexWindow* manualViewer_ = nullptr;
 };
 
 struct CommandEntry;

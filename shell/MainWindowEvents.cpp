@@ -11,7 +11,9 @@
 #include "model/CodePlug.h"
 #include "model/CodePlugImage.h"
 #include "shell/CommandDispatch.h"
+#include "shell/ContextHelpWindow.h"
 #include "shell/FormWindow.h"
+#include "shell/HelpIndexWindow.h"
 #include "shell/LoadedCodePlug.h"
 #include "shell/MainWindow.h"
 #include "shell/MainWindowTemplateHooks.h"
@@ -20,6 +22,7 @@
 #include "shell/SettingsChange.h"
 #include "shell/StorageCaptionSource.h"
 #include "ui/Application.h"
+#include "ui/Table.h"
 #include "ui/TextFields.h"
 
 namespace {
@@ -62,6 +65,21 @@ std::string messageText(int number) {
     return {};
 }
 
+// The field whose topic F1 shows: the window's current field, inside a
+// radio group that is no field of its own, or the current cell of a table.
+// Null when that field has no topic (a view-only field other than a combo box).
+const ui::Object* helpField(const ui::Window& window) {
+    const ui::Object* field = window.current();
+    if (field != nullptr && field->isA("UIW_GROUP") && !field->name().starts_with(kFieldPrefix))
+        field = field->current();
+    if (field != nullptr && field->isA("UIW_TABLE")) {
+        const ui::TableRecord* record = static_cast<const ui::Table*>(field)->record();
+        field = record != nullptr ? record->current() : nullptr;
+    }
+    if (field == nullptr || (field->isViewOnly() && !field->isA("UIW_COMBO_BOX"))) return nullptr;
+    return field;
+}
+
 }  // namespace
 
 int MainWindow::event(const ui::Event& e) {
@@ -88,6 +106,19 @@ int MainWindow::event(const ui::Event& e) {
     case command_id::ClearCodePlug:
         clearCodePlug();
         break;
+    case button_value::ContextHelp:
+        // The Help button of a window of this one: that window's topic.
+        if (auto* window = dynamic_cast<ui::Window*>(current())) {
+            openContextHelp(*window);
+            return e.type;
+        }
+        break;
+    case command_id::HelpIndex:
+    case command_id::HelpOnWindow:
+    case command_id::HelpOnField:
+    case command_id::ManualIndex:
+        showHelp(e.type);
+        return e.type;
     case program_event::Modified:
         modified = 1;
         break;
@@ -207,4 +238,26 @@ void MainWindow::clearCodePlug() {
 void MainWindow::newNetwork() {
     TemplateLoadOnMainWindow hooks(*this);
     newNetworkFromTemplate(hooks);
+}
+
+void MainWindow::showHelp(int commandId) {
+    if (commandId == command_id::ManualIndex) {
+        if (manualViewer_ != nullptr) manualViewer_->showHelpContext(0);
+        return;
+    }
+    if (helpViewer_ == nullptr) return;
+    if (commandId == command_id::HelpIndex) {
+        helpViewer_->showHelpContext(0);
+        return;
+    }
+    // The window in front; with none, this window's own topic.
+    const ui::Window* window = dynamic_cast<const ui::Window*>(current());
+    if (window == nullptr) window = this;
+    const std::string windowTopic = windowTopicName(window->name());
+    if (commandId == command_id::HelpOnWindow) {
+        helpViewer_->showTopicByName(windowTopic, "");
+        return;
+    }
+    const ui::Object* field = helpField(*window);
+    helpViewer_->showTopicByName(field != nullptr ? fieldTopicName(field->name()) : std::string(), windowTopic);
 }

@@ -3,17 +3,32 @@
 #include "base/EditionData.h"
 #include "base/ProgramEvents.h"
 #include "shell/AboutWindow.h"
+#include "shell/ConfigWindow.h"
+#include "shell/FindFieldWindow.h"
 #include "shell/files/NewCodePlugWindow.h"
 #include "shell/files/OpenFileWindow.h"
 #include "shell/files/SaveAsWindow.h"
 #include "shell/forms/EditWindow.h"
 #include "shell/radio/RadioWindowRows.h"
+#include "shell/tuning/AlignmentWindows.h"
+#include "shell/tuning/TuneWindow.h"
 
 namespace {
 
 std::unique_ptr<FormWindow> buildAboutWindow(MainWindow&, int) { return std::make_unique<StartupWindow>(); }
+std::unique_ptr<FormWindow> buildConfigWindow(MainWindow&, int commandId) {
+    return std::make_unique<ConfigWindow>(commandId);
+}
+std::unique_ptr<FormWindow> buildFindFieldWindow(MainWindow&, int commandId) {
+    return std::make_unique<FindFieldWindow>(commandId);
+}
 std::unique_ptr<FormWindow> buildEditWindow(MainWindow& main, int commandId) {
     return std::make_unique<EditWindow>(main, commandId);
+}
+std::unique_ptr<FormWindow> buildTuneWindow(MainWindow&, int commandId) { return std::make_unique<TuneWindow>(commandId); }
+template <typename AlignmentWindow>
+std::unique_ptr<FormWindow> buildAlignmentWindow(MainWindow&, int commandId) {
+    return std::make_unique<AlignmentWindow>(commandId);
 }
 std::unique_ptr<FormWindow> buildNewCodePlugWindow(MainWindow& main, int commandId) {
     return std::make_unique<NewCodePlugWindow>(main, commandId);
@@ -29,6 +44,8 @@ constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::NetworkEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::PersonalityEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
     {CommandKind::Dialog, command_id::About, nullptr, &buildAboutWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::Configure, nullptr, &buildConfigWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::FindField, nullptr, &buildFindFieldWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::NewNetwork, nullptr, &buildNewCodePlugWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::OpenFile, nullptr, &buildOpenFileWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::SaveAs, &saveAsPossible, &buildSaveAsWindow, WindowPlacement::OnScreen},
@@ -42,6 +59,15 @@ constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::Dialog, command_id::RadioInformation, nullptr, &buildRadioInfoWindow, WindowPlacement::InMainWindow},
     {CommandKind::Dialog, command_id::ProgramDefaultCodePlug, &programDefaultPrecondition, &buildProgramCodePlugWindow,
      WindowPlacement::OnScreen},
+    {CommandKind::Tuning, command_id::VoltageLimit, nullptr, &buildAlignmentWindow<VoltageLimitWindow>,
+     WindowPlacement::OnScreen},
+    {CommandKind::Tuning, command_id::SignalStrengthThresholds, nullptr, &buildAlignmentWindow<RssiWindow>,
+     WindowPlacement::OnScreen},
+    {CommandKind::Tuning, command_id::BatteryThresholds, nullptr, &buildAlignmentWindow<BatteryThresholdWindow>,
+     WindowPlacement::OnScreen},
+    {CommandKind::Tuning, command_id::BiasVoltage, nullptr, &buildAlignmentWindow<BiasVoltageWindow>,
+     WindowPlacement::OnScreen},
+    {CommandKind::Tuning, 0, nullptr, &buildTuneWindow, WindowPlacement::OnScreen},
 };
 
 }  // namespace

@@ -122,6 +122,10 @@ void Application::drawStatusLine(bool busy) {
     Surface before = grid_.setSurface(Surface::desktop);
     grid_.fill(Rect{0, row, grid_.columns(), 1}, ' ', Attribute::status);
     int x = 1;
+    if (windows_.hasProgramKey() && state.functionKeys) {
+        for (char c : programKeyName_) grid_.put(x++, row, c, Attribute::status, true);
+        x = grid_.text(x + 1, row, programKeyAction_, Attribute::status) + 2;
+    }
     for (const StatusKey& key : kStatusKeys) {
         if (!key.works(state)) continue;
         for (const char* c = key.key; *c != '\0'; ++c) grid_.put(x++, row, *c, Attribute::status, true);
@@ -132,6 +136,12 @@ void Application::drawStatusLine(bool busy) {
     int start = std::max(grid_.columns() - 1 - static_cast<int>(right.size()), x);
     grid_.text(start, row, right, Attribute::status);
     grid_.setSurface(before);
+}
+
+void Application::setProgramKey(Key key, std::string keyName, std::string action, std::function<void()> handler) {
+    programKeyName_ = std::move(keyName);
+    programKeyAction_ = std::move(action);
+    windows_.setProgramKey(key, std::move(handler));
 }
 
 int Application::dispatch(const Event& e) {

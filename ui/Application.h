@@ -7,6 +7,7 @@
 // text cursor in the field being edited.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,12 @@ public:
     void setStatusNote(std::string note) { statusNote_ = std::move(note); }
     const std::string& statusNote() const { return statusNote_; }
 
+    // A key the program serves wherever the focus is (F1 for help): it
+    // reaches the handler before any window, and the status line names it
+    // ("F1 Help") while the display has function keys. One such key; an
+    // empty handler takes it away.
+    void setProgramKey(Key key, std::string keyName, std::string action, std::function<void()> handler);
+
     // Hands one event to the window manager and answers its answer; a key
     // that nothing took beeps.
     int dispatch(const Event& event);
@@ -95,6 +102,8 @@ private:
     CellGrid grid_;
     std::string language_;
     std::string statusNote_;
+    std::string programKeyName_;
+    std::string programKeyAction_;
     Application* previous_;
     BoxAnswerer* boxAnswerer_ = nullptr;
     bool drawing_ = false;

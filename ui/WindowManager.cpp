@@ -188,6 +188,10 @@ int WindowManager::deliver(const Event& e) {
 
 int WindowManager::dispatch(const Event& e) {
     if (windows_.empty()) return kAnswerNoWindow;
+    if (programKeyHandler_ && e.isKey(programKey_)) {
+        programKeyHandler_();
+        return e.type;
+    }
     if (e.type == event::exitRequest) return exit_ ? exit_() : kAnswerEnd;
     int answer = deliver(e);
     sweepClosed();

@@ -52,6 +52,13 @@ public:
     void setExitCommand(int command) { exitCommand_ = command; }
     int exitCommand() const { return exitCommand_; }
 
+    // A key served before any window sees it (Application::setProgramKey).
+    void setProgramKey(Key key, std::function<void()> handler) {
+        programKey_ = key;
+        programKeyHandler_ = std::move(handler);
+    }
+    bool hasProgramKey() const { return static_cast<bool>(programKeyHandler_); }
+
     int dispatch(const Event& event);
 
     // Places window in the middle of the screen, and keeps it there when
@@ -78,6 +85,8 @@ private:
     bool sweep(Window& parent);
 
     Display& display_;
+    Key programKey_ = Key::none;
+    std::function<void()> programKeyHandler_;
     std::vector<std::unique_ptr<Window>> windows_;  // front first
     Window* screen_ = nullptr;
     std::function<int()> exit_;

@@ -13,6 +13,7 @@
 #include "files/PersonalityFormats.h"
 #include "files/QlnNetworkFormat.h"
 #include "platform/FileSystem.h"
+#include "shell/ContextHelpWindow.h"
 #include "ui/Application.h"
 #include "ui/Buttons.h"
 #include "ui/Lists.h"
@@ -222,8 +223,18 @@ int SelectWindow::event(const ui::Event& e) {
     case program_event::SelectDriveItem:
         selectDriveItem();
         return e.type;
+    case button_value::ContextHelp:
+        openContextHelp(*this);
+        break;
     default:
         break;
+    }
+    if (e.isKeyDown() && e.isKey(ui::Key::enter) && fileName_ != nullptr && current() == fileName_) {
+        // Enter in the name confirms it; leaving the field only applies it.
+        enterInFileName_ = true;
+        const int answer = ui::Window::event(e);
+        enterInFileName_ = false;
+        return answer;
     }
     return ui::Window::event(e);
 }
@@ -278,6 +289,7 @@ std::string SelectWindow::fileNameText() const { return fileName_->text(); }
 
 void SelectWindow::applyPath() {
     std::string path = pendingPath_ ? *pendingPath_ : currentDirectory_;
+    const bool confirmed = pendingPath_.has_value() && pendingConfirmed_;
     pendingPath_.reset();
     if (tooLong(path)) {
         askMessage(kTooLongMessage, 0);
@@ -320,7 +332,7 @@ void SelectWindow::applyPath() {
     }
     emptyList(*directoryList_);
     emptyList(*fileList_);
-    if (!name.empty() && !platform::hasWildcards(name)) {
+    if (confirmed && !name.empty() && !platform::hasWildcards(name)) {
         ++postedOks_;
         postToSelf(button_value::Ok);
     }
@@ -383,6 +395,7 @@ void SelectWindow::typedName(const std::string& text) {
     std::string path = full->string();
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     pendingPath_ = path;
+    pendingConfirmed_ = enterInFileName_;
     postToSelf(program_event::ApplyPath);
 }
 
@@ -456,37 +469,42 @@ bool SelectWindow::showDescription() {
     return described;
 }
 
-void SelectWindow::readDirectories(const std::string& path) {
-    if (!platform::isDirectory(path)) return;
-    // The path from the root, one item a level, then its sub-directories.
-    std::vector<std::string> parts;
+ui::Object& SelectWindow::addListItem(ui::VtList& list, std::string name, std::string shown, int depth,
+                                      std::string target) {
+    return list.add(std::make_unique<ListItem>(std::move(name), std::move(shown), depth, std::move(target)));
+}
+
+ui::Object& SelectWindow::addDirectoryItem(const std::string& name, const std::string& path, int depth) {
+    std::string shown(static_cast<std::size_t>(depth), ' ');
+    shown += depth == 0 ? name : displayableName(name);
+    return addListItem(*directoryList_, numberedName(kDirectoryItemPrefix), shown, depth, path);
+}
+
+// One item a level of the path from the root; answers the item of the last
+// level and the depth of the path's sub-directories.
+std::pair<ui::Object*, int> SelectWindow::showDirectoryPath(const std::string& path) {
+    ui::Object* last = &addDirectoryItem("/", "/", 0);
+    std::string reached = "/";
+    int depth = 1;
     std::size_t start = 1;
-    while (start < path.size()) {
+    while (start < path.size() && depth <= kDeepestDirectoryItem) {
         std::size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
-        parts.push_back(path.substr(start, end - start));
+        reached = joined(reached, path.substr(start, end - start));
+        last = &addDirectoryItem(path.substr(start, end - start), reached, depth++);
         start = end + 1;
     }
-    ui::Object* pathItem = nullptr;
-    std::string reached = "/";
-    auto addItem = [&](const std::string& name, const std::string& target, int depth) -> ui::Object* {
-        std::string shown(static_cast<std::size_t>(depth), ' ');
-        shown += depth == 0 ? name : displayableName(name);
-        return &directoryList_->add(
-            std::make_unique<ListItem>(numberedName(kDirectoryItemPrefix), shown, depth, target));
-    };
-    pathItem = addItem("/", "/", 0);
-    int depth = 1;
-    for (const std::string& part : parts) {
-        if (depth > kDeepestDirectoryItem) break;
-        reached = joined(reached, part);
-        pathItem = addItem(part, reached, depth++);
-    }
+    return {last, depth};
+}
+
+void SelectWindow::readDirectories(const std::string& path) {
+    if (!platform::isDirectory(path)) return;
+    const auto [pathItem, depth] = showDirectoryPath(path);
     if (depth <= kDeepestDirectoryItem) {
         for (const platform::DirectoryEntry& entry :
              platform::searchDirectory(joined(path, "*"), platform::kAttributeDirectory)) {
-            if (entry.attributes != platform::kAttributeDirectory) continue;
-            addItem(entry.name, joined(path, entry.name), depth);
+            if (entry.attributes == platform::kAttributeDirectory)
+                addDirectoryItem(entry.name, joined(path, entry.name), depth);
         }
     }
     directoryList_->makeCurrent(pathItem);
@@ -501,8 +519,8 @@ void SelectWindow::readFiles(const std::string& path, const std::string& filter)
     ui::Object* highlighted = nullptr;
     for (const platform::DirectoryEntry& entry :
          platform::searchDirectory(joined(path, filter), platform::kAttributeReadOnly)) {
-        ui::Object& item = fileList_->add(std::make_unique<ListItem>(
-            numberedName(kFileItemPrefix), displayableName(entry.name), kFileItemDepth, entry.name));
+        ui::Object& item = addListItem(*fileList_, numberedName(kFileItemPrefix), displayableName(entry.name),
+                                       kFileItemDepth, entry.name);
         if (highlighted == nullptr && entry.name == highlight) highlighted = &item;
     }
     if (highlighted != nullptr) fileList_->makeCurrent(highlighted);
@@ -512,7 +530,7 @@ void SelectWindow::readFiles(const std::string& path, const std::string& filter)
 void SelectWindow::fillDriveList() {
     emptyList(*driveList_);
     for (const std::string& root : platform::driveRoots()) {
-        driveList_->add(std::make_unique<ListItem>(std::string(kDriveItemPrefix) + root, displayableName(root), 0, root));
+        addListItem(*driveList_, std::string(kDriveItemPrefix) + root, displayableName(root), 0, root);
     }
     redisplay(*driveList_);
 }

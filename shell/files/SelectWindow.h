@@ -4,7 +4,9 @@
 // directory, the files that match a filter, a file name field and the
 // description stored in the selected file. Typed names, clicks and filter
 // buttons become a new directory, filter or file name; a plain file name
-// posts the OK event (button_value::Ok), which the subclass handles.
+// confirmed with Enter posts the OK event (button_value::Ok), which the
+// subclass handles. Leaving the field with Tab or a click only applies the
+// name, so that the description can still be typed.
 //
 // Paths are those of the system: "/" separates directories, names keep
 // their letter case and may be as long as the system allows. Wildcards in
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "shell/FormWindow.h"
 
@@ -82,6 +85,12 @@ private:
     void fileItemChosen(ui::Object& item);
     void driveItemChosen(ui::Object& item);
     void filterChosen();
+    // A list item (a button with the user function "callback") for a path
+    // or name, shown as text.
+    static ui::Object& addListItem(ui::VtList& list, std::string name, std::string shown, int depth,
+                                   std::string target);
+    ui::Object& addDirectoryItem(const std::string& name, const std::string& path, int depth);
+    std::pair<ui::Object*, int> showDirectoryPath(const std::string& path);
     void readDirectories(const std::string& path);
     void readFiles(const std::string& path, const std::string& filter);
     void fillDriveList();
@@ -110,6 +119,8 @@ private:
     bool closing_ = false;
     bool keepDescriptionForNewFiles_ = false;
     bool listingDeferred_ = false;  // while the window opens
+    bool enterInFileName_ = false;  // while Enter in the file name is handled
+    bool pendingConfirmed_ = false; // the pending path was typed and confirmed with Enter
 };
 
 // The text a name is shown with: every character the display cannot draw

@@ -9,6 +9,7 @@
 #include "model/CodePlugParts.h"
 #include "model/CommonPart.h"
 #include "model/FieldCodec.h"
+#include "shell/ContextHelpWindow.h"
 #include "shell/PostedEvents.h"
 #include "shell/radio/RadioSession.h"
 #include "ui/Application.h"
@@ -65,6 +66,9 @@ int ProgramCodePlugWindow::event(const ui::Event& e) {
         if (ui::Application* app = ui::Application::current()) app->events().put(close);
         return e.type;
     }
+    case button_value::ContextHelp:
+        openContextHelp(*this);
+        return e.type;
     default:
         return ui::Window::event(e);
     }

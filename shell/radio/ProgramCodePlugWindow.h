@@ -3,7 +3,7 @@
 // radio's serial number and, when asked, keeps the radio's own crystal
 // temperature compensation values, then starts the write of the whole code
 // plug (command_id::WriteAll) with all its checks. The working copy changes
-// only on OK.
+// only on OK; Help shows the window's topic.
 
 #include <cstdint>
 

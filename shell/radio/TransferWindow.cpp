@@ -62,6 +62,14 @@ bool partPasses(CodePlugPart* part, int message) {
 
 bool isEditionWithRadios() { return isDealerFamily(editionBlock.editionMode); }
 
+// The window of a transfer command; any other command is an internal error.
+const char* transferWindowName(int commandId) {
+    if (commandId < command_id::ReadAll || commandId > command_id::WriteNetworkAndPersonality)
+        fatalError(kModule, kUnknownCommandLine);
+    const char* name = commandTable().findCommandById(commandId).windowName;
+    return name ? name : "";
+}
+
 }  // namespace
 
 int progressBarLength(int percent) {
@@ -82,13 +90,7 @@ int parseDecimalText(const std::string& text, int& value) {
 }
 
 TransferWindow::TransferWindow(MainWindow& main, int commandId)
-    : FormWindow(commandTable().findCommandById(commandId).windowName
-                     ? commandTable().findCommandById(commandId).windowName
-                     : ""),
-      main_(main),
-      commandId_(commandId) {
-    if (commandId < command_id::ReadAll || commandId > command_id::WriteNetworkAndPersonality)
-        fatalError(kModule, kUnknownCommandLine);
+    : FormWindow(transferWindowName(commandId)), main_(main), commandId_(commandId) {
     // A window the data file cannot give has said so (message 11): nothing
     // is asked and nothing goes to the radio.
     if (loadFailed()) return;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <fstream>
 
@@ -56,6 +58,43 @@ TEST(SerialDevicePath, DefaultsAndSettings) {
     EXPECT_EQ(serialDevicePath(1), "/dev/ttyUSB0");
     EXPECT_EQ(serialDevicePath(4), "");
     EXPECT_EQ(serialDevicePath(-1), "");
+}
+
+// A byte line that keeps what it was given and reports a line failure once.
+class RecordingLine : public BytePort {
+public:
+    int writeByte(std::uint8_t byte) override {
+        written.push_back(byte);
+        return 1;
+    }
+    int readByte() override {
+        if (toRead.empty()) return -1;
+        int b = toRead.front();
+        toRead.erase(toRead.begin());
+        return b;
+    }
+    std::uint16_t takeErrors() override { return std::exchange(errors, 0); }
+    std::vector<std::uint8_t> written;
+    std::vector<std::uint8_t> toRead;
+    std::uint16_t errors = 0;
+};
+
+TEST(SerialPort, OnALineEveryByteAndErrorGoesThroughAndReopenKeepsTheLine) {
+    RecordingLine line;
+    SerialPort port(2, line);
+    EXPECT_EQ(port.comIndex(), 2);
+    EXPECT_EQ(port.takeErrors(), 0) << "a line is open from the start";
+    line.toRead = {0x50, 0x05};
+    port.reopen();
+    port.close();
+    EXPECT_EQ(port.writeByte(0x23), 1);
+    EXPECT_EQ(port.readByte(), 0x50);
+    EXPECT_EQ(port.readByte(), 0x05);
+    EXPECT_EQ(port.readByte(), -1);
+    EXPECT_EQ(line.written, std::vector<std::uint8_t>{0x23});
+    line.errors = kPortLineFailed;
+    EXPECT_EQ(port.takeErrors(), kPortLineFailed);
+    EXPECT_EQ(port.takeErrors(), 0);
 }
 
 TEST(SerialPort, APortThatCannotOpenStaysDead) {

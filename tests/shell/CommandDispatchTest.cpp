@@ -141,7 +141,7 @@ TEST_F(CommandDispatchTest, LowFreeResourcesRefuseNewWindowsButNotOpenOnes) {
 }
 
 TEST_F(CommandDispatchTest, CommandsWithoutARowOpenNothing) {
-    for (int id : {command_id::Print, 20042, command_id::Configure, command_id::RfPowerTuning, 0}) {
+    for (int id : {command_id::Print, 20042, command_id::Configure, 0}) {
         open(id);
         choose(id);
     }

@@ -67,6 +67,22 @@ TEST_F(ScreenLookTest, StatusLineNamesTheKeysThatWorkNow) {
     EXPECT_THAT(statusLine(), Not(HasSubstr("Alt+X")));
 }
 
+TEST_F(ScreenLookTest, TheProgramsKeyIsServedBeforeAnyWindowAndNamedOnTheStatusLine) {
+    EXPECT_THAT(statusLine(), Not(HasSubstr("F1 ")));
+    int served = 0;
+    screen.application().setProgramKey(Key::f1, "F1", "Help", [&served] { ++served; });
+    Window* form = openForm(true);
+    EXPECT_THAT(statusLine(), HasSubstr("F1 Help"));
+    screen.press(Key::f1);
+    EXPECT_EQ(served, 1) << "a modal dialog in front does not keep the key";
+    EXPECT_TRUE(screen.windows().isManaged(form));
+
+    screen.application().setProgramKey(Key::f1, "F1", "Help", {});
+    screen.press(Key::f1);
+    EXPECT_EQ(served, 1);
+    EXPECT_THAT(statusLine(), Not(HasSubstr("F1 ")));
+}
+
 TEST_F(ScreenLookTest, AChildWindowOffersEscAndTheMenuBar) {
     openForm(false);
     EXPECT_THAT(statusLine(), HasSubstr("F10 Menu"));

@@ -54,6 +54,7 @@ std::uint16_t RadioEmulator::softpotChannel(const EmulatorSoftpot& softpot) cons
 std::uint32_t RadioEmulator::softpotValue(int id) const {
     auto found = softpots.find(id);
     if (found == softpots.end()) return 0;
+    if (auto reading = readings.find(id); reading != readings.end()) return reading->second();
     std::uint16_t channel = softpotChannel(found->second);
     if (auto live = found->second.live.find(channel); live != found->second.live.end()) return live->second;
     if (auto stored = found->second.stored.find(channel); stored != found->second.stored.end()) return stored->second;

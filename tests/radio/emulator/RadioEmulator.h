@@ -6,6 +6,7 @@
 // received byte gives the bytes to send back and when.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -104,6 +105,9 @@ public:
     // Service state.
     EmulatorIdentity identity;
     std::map<int, EmulatorSoftpot> softpots;
+    // Softpots that are readings (the radio's meters): what a read of the
+    // softpot answers, worked out from the radio's state at the time.
+    std::map<int, std::function<std::uint32_t()>> readings;
     std::optional<std::uint16_t> selectedChannel;
     int radioMode = -1;
     int modeParameter = -1;

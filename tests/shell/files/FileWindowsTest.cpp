@@ -5,12 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 
 #include <sys/resource.h>
 
 #include "model/ModelTable.h"
+#include "shell/ContextHelpWindow.h"
 #include "shell/MenuState.h"
 #include "shell/files/NewCodePlugWindow.h"
 #include "tests/shell/files/FileWindowFixture.h"
@@ -216,6 +218,30 @@ TEST_F(FileWindowsTest, ADirectoryItemOpensOnEnterAndArrowsOnlyMove) {
     EXPECT_EQ(window->currentDirectory(), (folder / "alpha").string());
 }
 
+TEST_F(FileWindowsTest, DirectoriesNestedDeeperThan19LevelsAreNotListed) {
+    // /tmp/heron-test-X is two levels deep; nest down to level 21.
+    std::filesystem::path deepest = folder.path();
+    for (int level = 3; level <= 21; ++level) deepest /= "d" + std::to_string(level);
+    std::filesystem::create_directories(deepest);
+    SelectWindow* window = open(command_id::OpenFile);
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        int level;         // of the directory entered
+        bool childListed;  // its sub-directory, one level deeper
+    };
+    for (const Case& c : {Case{18, true}, Case{19, false}}) {
+        SCOPED_TRACE(c.level);
+        std::filesystem::path entered = folder.path();
+        for (int level = 3; level <= c.level; ++level) entered /= "d" + std::to_string(level);
+        enterName(entered.string());
+        ASSERT_EQ(window->currentDirectory(), entered.string());
+        const std::string child = "d" + std::to_string(c.level + 1);
+        const std::vector<std::string> items = listTexts("WFI_DIR_LIST");
+        EXPECT_EQ(std::ranges::any_of(items, [&](const std::string& text) { return text.ends_with(child); }),
+                  c.childListed);
+    }
+}
+
 TEST_F(FileWindowsTest, NamesTheDisplayCannotDrawAreShownWithAStandInAndStillOpen) {
     loadValidCodePlug();
     const std::string name = "caf\xc3\xa9\x01.per";
@@ -313,6 +339,27 @@ TEST_F(FileWindowsTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     EXPECT_EQ(fileWindow(command_id::SaveAs), nullptr);
 }
 
+TEST_F(FileWindowsTest, LeavingTheNameWithTabAppliesItAndOnlyOkSaves) {
+    loadValidCodePlug();
+    std::filesystem::create_directory(folder / "work");
+    ASSERT_NE(open(command_id::SaveAs), nullptr);
+    auto* field = screen.findAs<ui::EditField>("WFI_FILENAME");
+    field->window()->focus(*field);
+    screen.type("work/radio.per");
+    screen.press(ui::Key::tab);
+    EXPECT_FALSE(std::filesystem::exists(folder / "work" / "radio.per")) << "nothing saved yet";
+    EXPECT_EQ(fileWindow(command_id::SaveAs)->currentDirectory(), (folder / "work").string());
+    EXPECT_EQ(field->text(), "radio.per");
+    screen.find("WFI_DESCRIPTION")->setText("typed after the name");
+    screen.click("BTN_OK");
+    EXPECT_TRUE(presenter.boxes.empty()) << presenter.boxes[0].text;
+    EXPECT_EQ(fileWindow(command_id::SaveAs), nullptr);
+    FileStream stream(folder / "work" / "radio.per", false);
+    std::string description;
+    PersonalityFormat5(stream).readDescription(stream, description);
+    EXPECT_EQ(description, "typed after the name");
+}
+
 TEST_F(FileWindowsTest, ExtensionsOtherThanPerAreAskedAboutAndNamesWithoutOneAreNot) {
     loadValidCodePlug();
     struct Case {
@@ -397,6 +444,18 @@ TEST_F(FileWindowsTest, AWindowTheDataFileLacksShowsMessage11AndOpensNothing) {
     entry.windowName = name;
     EXPECT_EQ(boxTexts(presenter), std::vector<std::string>{message(11)});
     EXPECT_EQ(entry.openWindow, nullptr);
+}
+
+TEST_F(FileWindowsTest, TheHelpButtonShowsTheWindowsTopic) {
+    startup_testing::ScopedVariable programDirectory("HERON_PROGRAM_DIR",
+                                                     startup_testing::builtProgramDirectory().string() + "/");
+    ASSERT_NE(open(command_id::OpenFile), nullptr);
+    screen.click("BTN_HELP");
+    auto* help = dynamic_cast<ContextHelpWindow*>(screen.windows().front());
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->foundTopic()) << "HLP_FILE_OPEN";
+    screen.press(ui::Key::escape);
+    EXPECT_NE(fileWindow(command_id::OpenFile), nullptr);
 }
 
 class NewCodePlugWindowTest : public FileWindowFixture {

@@ -21,6 +21,7 @@ using namespace radio_window_testing;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::Not;
 
 constexpr std::uint32_t kImageAddress = 3456;
@@ -198,6 +199,14 @@ TEST_F(TransferTest, RefusalsBeforeTheTransferSendNothingOrResetTheRadio) {
          [this] { radio.identity.codePlugVersion = "CP02.01"; }, 127, true},
         {"code plug version with a sign", command_id::WriteAll,
          [this] { radio.identity.codePlugVersion = "+2"; }, 127, true},
+        // Last: its edit window stays open.
+        {"unsaved edits in an open window, no to question 6", command_id::WriteAll,
+         [this] {
+             choose(command_id::CallTimers);
+             main->modified = 1;
+             presenter.answer(false);
+         },
+         6, true},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -302,6 +311,13 @@ TEST_F(TransferTest, TheProgressBarGrowsWhileTheBlocksGo) {
     EXPECT_GT(bars[0].size(), 0u);
     EXPECT_LT(bars[0].size(), 50u);
     EXPECT_EQ(bars[0], std::string(bars[0].size(), '|'));
+}
+
+TEST_F(TransferTest, ACommandOfNoTransferIsAnInternalError) {
+    for (int command : {command_id::ReadAll - 1, command_id::WriteNetworkAndPersonality + 1}) {
+        EXPECT_THROW(TransferWindow(*main, command), FatalErrorRaised) << command;
+        EXPECT_THAT(dispatch_testing::boxTexts(presenter), IsEmpty()) << "nothing shown first";
+    }
 }
 
 TEST(ProgressBar, HalfACharacterPerPercentAtMostFifty) {
