@@ -280,11 +280,15 @@ void BM_ReadAndWriteFromTheMenusAt9600Baud(benchmark::State& state) {
     state.counters["lower_bound_ms"] = lowerBound / runs * 1000;
     state.counters["ratio"] = elapsed / lowerBound;
     state.counters["cpu_percent"] = cpu / elapsed * 100;
+    // The same with the timers' seconds taken off both sides: the transfers
+    // alone (the timers never fire early, so this errs against the program).
+    const double timers = static_cast<double>(std::size(commands)) * kTransferTimerSeconds * runs;
+    state.counters["ratio_without_timers"] = (elapsed - timers) / (lowerBound - timers);
     std::printf("Radio > Read all, then Write network, personality, both, all, from the menu at 9600 baud: "
                 "elapsed %.1f ms, lower bound %.1f ms (%zu bytes received, five 1 s transfer timers), "
-                "ratio %.3f, CPU %.2f %%\n",
+                "ratio %.3f (%.3f without the timers), CPU %.2f %%\n",
                 elapsed / runs * 1000, lowerBound / runs * 1000, line.received / state.iterations(),
-                elapsed / lowerBound, cpu / elapsed * 100);
+                elapsed / lowerBound, (elapsed - timers) / (lowerBound - timers), cpu / elapsed * 100);
 }
 
 BENCHMARK(BM_ReadAndWriteFromTheMenusAt9600Baud)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);

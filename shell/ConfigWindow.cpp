@@ -103,6 +103,11 @@ int ConfigWindow::event(const ui::Event& e) {
         openContextHelp(*this);
         return e.type;
     default:
+        // Enter in the password field is the window's OK, as in the start-up password window.
+        if (e.isKey(ui::Key::enter) && currentField() == find("WFI_PASSWORD")) {
+            if (ui::Application* app = ui::Application::current()) app->events().put(ui::Event(button_value::Ok));
+            return e.type;
+        }
         return ui::Window::event(e);
     }
 }

@@ -32,7 +32,6 @@ constexpr int kFileCategory = 1;
 constexpr int kNotCodePlugCode = 6;
 // Directory items deeper than this are not listed.
 constexpr int kDeepestDirectoryItem = 19;
-constexpr int kFileItemDepth = -1;
 
 constexpr std::string_view kDirectoryItemPrefix = "WFB_DIR_ITEM_";
 constexpr std::string_view kFileItemPrefix = "WFB_FILE_ITEM_";
@@ -52,21 +51,19 @@ constexpr FilterButton kFilterButtons[] = {
 // Runs the names of the list items on; never reset during a run.
 unsigned itemCounter = 0;
 
-// A list item: a button that knows the depth it is shown at (directories
-// 0 to 19, files -1) and the path or name it stands for, which the shown
-// text may not spell out (names the display cannot draw).
+// A list item: a button that knows the path or name it stands for, which
+// its shown text may not spell out (the indent of a directory's depth,
+// names the display cannot draw).
 class ListItem : public ui::Button {
 public:
-    ListItem(std::string name, std::string shown, int depth, std::string target)
-        : ui::Button(std::move(shown)), depth_(depth), target_(std::move(target)) {
+    ListItem(std::string name, std::string shown, std::string target)
+        : ui::Button(std::move(shown)), target_(std::move(target)) {
         setName(std::move(name));
         setUserFunction(ui::userFunctionTable().function("callback"));
     }
-    int depth() const { return depth_; }
     const std::string& target() const { return target_; }
 
 private:
-    int depth_;
     std::string target_;
 };
 
@@ -469,15 +466,14 @@ bool SelectWindow::showDescription() {
     return described;
 }
 
-ui::Object& SelectWindow::addListItem(ui::VtList& list, std::string name, std::string shown, int depth,
-                                      std::string target) {
-    return list.add(std::make_unique<ListItem>(std::move(name), std::move(shown), depth, std::move(target)));
+ui::Object& SelectWindow::addListItem(ui::VtList& list, std::string name, std::string shown, std::string target) {
+    return list.add(std::make_unique<ListItem>(std::move(name), std::move(shown), std::move(target)));
 }
 
 ui::Object& SelectWindow::addDirectoryItem(const std::string& name, const std::string& path, int depth) {
     std::string shown(static_cast<std::size_t>(depth), ' ');
     shown += depth == 0 ? name : displayableName(name);
-    return addListItem(*directoryList_, numberedName(kDirectoryItemPrefix), shown, depth, path);
+    return addListItem(*directoryList_, numberedName(kDirectoryItemPrefix), shown, path);
 }
 
 // One item a level of the path from the root; answers the item of the last
@@ -519,8 +515,8 @@ void SelectWindow::readFiles(const std::string& path, const std::string& filter)
     ui::Object* highlighted = nullptr;
     for (const platform::DirectoryEntry& entry :
          platform::searchDirectory(joined(path, filter), platform::kAttributeReadOnly)) {
-        ui::Object& item = addListItem(*fileList_, numberedName(kFileItemPrefix), displayableName(entry.name),
-                                       kFileItemDepth, entry.name);
+        ui::Object& item =
+            addListItem(*fileList_, numberedName(kFileItemPrefix), displayableName(entry.name), entry.name);
         if (highlighted == nullptr && entry.name == highlight) highlighted = &item;
     }
     if (highlighted != nullptr) fileList_->makeCurrent(highlighted);
@@ -530,7 +526,7 @@ void SelectWindow::readFiles(const std::string& path, const std::string& filter)
 void SelectWindow::fillDriveList() {
     emptyList(*driveList_);
     for (const std::string& root : platform::driveRoots()) {
-        addListItem(*driveList_, std::string(kDriveItemPrefix) + root, displayableName(root), 0, root);
+        addListItem(*driveList_, std::string(kDriveItemPrefix) + root, displayableName(root), root);
     }
     redisplay(*driveList_);
 }

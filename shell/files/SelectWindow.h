@@ -87,8 +87,7 @@ private:
     void filterChosen();
     // A list item (a button with the user function "callback") for a path
     // or name, shown as text.
-    static ui::Object& addListItem(ui::VtList& list, std::string name, std::string shown, int depth,
-                                   std::string target);
+    static ui::Object& addListItem(ui::VtList& list, std::string name, std::string shown, std::string target);
     ui::Object& addDirectoryItem(const std::string& name, const std::string& path, int depth);
     std::pair<ui::Object*, int> showDirectoryPath(const std::string& path);
     void readDirectories(const std::string& path);

@@ -21,7 +21,15 @@ TEST(CommandValues, EveryNameHoldsItsValue) {
         {button_value::Cancel, 10001, "Cancel"},
         {button_value::AddRow, 10002, "AddRow"},
         {button_value::DeleteRow, 10003, "DeleteRow"},
+        {button_value::Program, 10004, "Program"},
+        {button_value::Transmit, 10005, "Transmit"},
         {button_value::CascadeWindows, 10009, "CascadeWindows"},
+        {button_value::ClearSupplyTarget, 10010, "ClearSupplyTarget"},
+        {button_value::StoreRssiThreshold0, 10011, "StoreRssiThreshold0"},
+        {button_value::StoreRssiThreshold1, 10012, "StoreRssiThreshold1"},
+        {button_value::StoreRssiThreshold2, 10013, "StoreRssiThreshold2"},
+        {button_value::StoreHighBattery, 10014, "StoreHighBattery"},
+        {button_value::StoreLowBattery, 10015, "StoreLowBattery"},
         {button_value::ContextHelp, 10016, "ContextHelp"},
     };
     const NamedValue commands[] = {

@@ -25,11 +25,11 @@ protected:
         folder.configure(2, "en", "Vellacor");
     }
 
-    // Presses a button of the window and takes the program events it posted
-    // off the queue before the main window acts on them; the rest run.
+    // Presses a button of the window (0: none, the queue has the input) and
+    // runs what follows, taking the program events it posts to the main
+    // window off the queue before the main window acts on them.
     void pressAndTakePosted(ConfigWindow& window, int button) {
-        window.event(ui::Event(button));
-        std::vector<ui::Event> others;
+        if (button != 0) window.event(ui::Event(button));
         ui::Event e;
         while (screen.events().get(e, ui::Wait::no)) {
             if (e.type == program_event::ComPortChosen) {
@@ -37,11 +37,11 @@ protected:
             } else if (e.type == program_event::LanguageChosen) {
                 languages.push_back(languageOfEvent(e));
             } else {
-                others.push_back(e);
+                screen.windows().dispatch(e);
             }
             e = ui::Event{};
         }
-        for (const ui::Event& other : others) screen.post(other);
+        screen.settle();
     }
 
     ConfigWindow* open() {
@@ -119,7 +119,10 @@ TEST_F(ConfigWindowTest, OkHandsOnTheChosenPortAndLanguageAndStoresANewPassword)
     screen.click("WFI_PASSWORD");
     screen.type("Kingfisher 7");
     EXPECT_EQ(screen.text().find("Kingfisher"), std::string::npos) << "the password is not shown";
-    pressAndTakePosted(*window, button_value::Ok);
+    // Enter in the password field is OK.
+    screen.events().put(ui::Event::keyDown(ui::Key::enter));
+    pressAndTakePosted(*window, 0);
+    EXPECT_FALSE(screen.windows().isManaged(window));
     EXPECT_EQ(ports, std::vector<int>{0});
     EXPECT_EQ(languages, std::vector<std::string>{"de"});
     EXPECT_TRUE(storedPasswordIs("Kingfisher 7"));

@@ -30,24 +30,15 @@ void collectNeededTopics(const ui::ObjectDescription& object, std::vector<std::s
     for (const ui::ObjectDescription& child : object.children) collectNeededTopics(child, topics);
 }
 
-struct HelpFile {
-    const char* name;
-    // The main window of the other edition, which this file does not explain.
-    const char* otherMainWindow;
-};
-
-class HelpFileTopics : public ::testing::TestWithParam<HelpFile> {};
-
-TEST_P(HelpFileTopics, EveryWindowAndFieldGroupOfTheDataFileHasItsTopic) {
+TEST(HelpFiles, EveryWindowAndFieldGroupOfTheDataFileHasATopicInAnEditionsHelpFile) {
     ui::StorageFile data = builtFile("heronset.en");
-    ui::StorageFile help = builtFile(GetParam().name);
-    ASSERT_FALSE(data.hasError()) << data.error();
-    ASSERT_FALSE(help.hasError()) << help.error();
+    ui::StorageFile dealer = builtFile("vrqhlp_d.en");
+    ui::StorageFile network = builtFile("vrqhlp_n.en");
+    for (const ui::StorageFile* file : {&data, &dealer, &network}) ASSERT_FALSE(file->hasError()) << file->error();
     int windows = 0;
     for (const ui::StorageEntry* entry : data.list("*", ui::kDefaultDirectory)) {
-        // The version check is no window a user sees.
-        if (entry->classId != ui::kWindowClassId || entry->name == "W_VERSION" ||
-            entry->name == GetParam().otherMainWindow)
+        // The version check and the caption window are never shown.
+        if (entry->classId != ui::kWindowClassId || entry->name == "W_VERSION" || entry->name == "W_DATA_WINDOW")
             continue;
         ++windows;
         std::vector<std::string> topics{windowTopicName(entry->name)};
@@ -55,17 +46,19 @@ TEST_P(HelpFileTopics, EveryWindowAndFieldGroupOfTheDataFileHasItsTopic) {
         ASSERT_TRUE(window) << entry->name;
         collectNeededTopics(*window, topics);
         for (const std::string& topic : topics) {
-            std::optional<ui::HelpTopic> found = help.readHelpTopic(topic);
-            EXPECT_TRUE(found && !found->title.empty() && !found->text.empty())
-                << entry->name << " needs the topic " << topic << " in " << GetParam().name
-                << " (editions/data/en/help/shared/)";
+            EXPECT_TRUE(dealer.readHelpTopic(topic) || network.readHelpTopic(topic))
+                << entry->name << " needs the topic " << topic
+                << " in editions/data/en/help/ (shared/, or dealer/ or network/ for one edition's window)";
         }
     }
     EXPECT_GT(windows, 20);
 }
 
-TEST_P(HelpFileTopics, TitlesAreUniqueAndEveryTopicHasText) {
-    ui::StorageFile help = builtFile(GetParam().name);
+class HelpFileTitles : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HelpFileTitles, AreUniqueAndEveryTopicHasText) {
+    ui::StorageFile help = builtFile(GetParam());
+    ASSERT_FALSE(help.hasError()) << help.error();
     std::set<std::string> titles;
     for (const ui::StorageEntry* entry : help.list("*", ui::kHelpDirectory)) {
         std::optional<ui::HelpTopic> topic = help.readHelpTopic(entry->name);
@@ -76,11 +69,9 @@ TEST_P(HelpFileTopics, TitlesAreUniqueAndEveryTopicHasText) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(English, HelpFileTopics,
-                         ::testing::Values(HelpFile{"vrqhlp_d.en", "W_MAIN_NETWORK"},
-                                           HelpFile{"vrqhlp_n.en", "W_MAIN_RESTRICT"}),
-                         [](const ::testing::TestParamInfo<HelpFile>& info) {
-                             return info.param.name[7] == 'd' ? std::string("Dealer") : std::string("Network");
+INSTANTIATE_TEST_SUITE_P(English, HelpFileTitles, ::testing::Values("vrqhlp_d.en", "vrqhlp_n.en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.param[7] == 'd' ? std::string("Dealer") : std::string("Network");
                          });
 
 // The chapters of a manual in the order its index lists them.
