@@ -103,7 +103,11 @@ void EditWindow::makeFirstFieldCurrent() {
     for (const auto& child : children()) {
         const bool field = child->isSelectable() && !child->isA("UIW_TABLE") && child->name().rfind("WFI_", 0) == 0;
         if (child->isA("UIW_GROUP") || field) {
-            if (child->takesFocus()) focus(*child);
+            if (!child->takesFocus()) return;
+            // Building left it current without a word; entered afresh, its
+            // controller hears it and shows the field's limits at once.
+            setCurrentQuietly(nullptr);
+            focus(*child);
             return;
         }
     }

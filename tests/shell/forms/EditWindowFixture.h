@@ -97,6 +97,44 @@ UIW_WINDOW W_CALL_TIMERS
         text: "Cancel"
         value: 10001
 
+UIW_WINDOW W_COMMON_RADIO_PARAMETERS
+    text: "Common Radio Parameters"
+    size: 60 8
+    UIW_PROMPT WFP_EMERGENCY_CALL_KEY_DELAY
+        at: 2 1
+        text: "&Emergency key delay"
+    UIW_SPIN_CONTROL WFI_EMERGENCY_CALL_KEY_DELAY
+        at: 30 1
+        size: 10 1
+        function: callback
+        UIW_INTEGER
+            size: 8 1
+    UIW_PROMPT WFP_ALERT_TONE_VOLUME_OFFSET
+        at: 2 2
+        text: "&Alert tone offset"
+    UIW_INTEGER WFI_ALERT_TONE_VOLUME_OFFSET
+        at: 30 2
+        size: 6 1
+        function: callback
+    UIW_PROMPT WFP_MIN
+        at: 2 4
+        size: 14 1
+    UIW_PROMPT WFP_MAX
+        at: 18 4
+        size: 14 1
+    UIW_PROMPT WFP_STEP
+        at: 34 4
+        size: 14 1
+    UIW_BUTTON BTN_OK
+        at: 2 6
+        text: "OK"
+        value: 10000
+        default: yes
+    UIW_BUTTON BTN_CANCEL
+        at: 12 6
+        text: "Cancel"
+        value: 10001
+
 UIW_WINDOW W_CONVENTIONAL_PERSONALITY
     text: "Conventional Personalities"
     size: 60 12

@@ -113,6 +113,32 @@ TEST_F(EditWindowTest, SteppingAFieldThatIsNotCurrentMakesItCurrent) {
     EXPECT_TRUE(delay->isCurrent());
 }
 
+TEST_F(EditWindowTest, TheFirstFieldShowsItsLimitsAsSoonAsTheWindowOpens) {
+    // The first field is a spin control whose field the window file already
+    // holds, so it is current from the window's building on; the prompts it
+    // shows on opening must be those it shows when entered again.
+    EditWindow& window = open(kCommonParametersCommand);
+    ui::Object* first = window.find("WFI_EMERGENCY_CALL_KEY_DELAY");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->isCurrent());
+    auto prompts = [&] {
+        return std::vector<std::string>{window.find("WFP_MIN")->text(), window.find("WFP_MAX")->text(),
+                                        window.find("WFP_STEP")->text()};
+    };
+    const std::vector<std::string> onOpening = prompts();
+    screen.press(ui::Key::tab);
+    ASSERT_TRUE(window.find("WFI_ALERT_TONE_VOLUME_OFFSET")->isCurrent());
+    EXPECT_NE(prompts(), onOpening);
+    screen.press(ui::Key::tab, ui::modifier::shift);
+    ASSERT_TRUE(first->isCurrent());
+    const std::vector<std::string> onReentry = prompts();
+    EXPECT_FALSE(onReentry[0].empty());
+    EXPECT_FALSE(onReentry[1].empty());
+    EXPECT_EQ(onOpening, onReentry);
+    // And on the screen, not only in the prompts' texts.
+    EXPECT_THAT(screen.text(), HasSubstr(onReentry[1]));
+}
+
 TEST_F(EditWindowTest, TheEleventhWindowIsPlacedLikeTheFirst) {
     ui::Rect first;
     for (int opened = 0; opened < 11; ++opened) {
