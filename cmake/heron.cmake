@@ -31,6 +31,8 @@ function(heron_tests name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} test_support GTest::gmock GTest::gtest_main)
+  # Golden files and other test data are read from the source tree.
+  target_compile_definitions(${name} PRIVATE HERON_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        PROPERTIES ENVIRONMENT "HERON_PROGRAM_DIR=${HERON_PROGRAM_DIR}/"
                        DISCOVERY_TIMEOUT 60)

@@ -1,5 +1,6 @@
 #include "shell/MainWindow.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/CommandTable.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kRadioSourceMessage = 110;
 constexpr std::size_t kLanguageCodeLength = 2;
+constexpr int kShownWindowHotKey = 255;
 
 }  // namespace
 
@@ -204,6 +206,27 @@ void MainWindow::keepUntilDeleteEvent(std::unique_ptr<ui::Window> window) {
     deleteEvent.target = this;
     retired_.push_back(std::move(window));
     if (ui::Application* app = ui::Application::current()) app->events().put(deleteEvent);
+}
+
+void MainWindow::showWhenAsked(std::unique_ptr<ui::Window> window) {
+    if (window == nullptr) return;
+    ui::Event showEvent = ui::Event::withData(program_event::ShowWindow, window.get());
+    showEvent.target = this;
+    toShow_.push_back(std::move(window));
+    if (ui::Application* app = ui::Application::current()) app->events().put(showEvent);
+}
+
+void MainWindow::showAskedWindow(const ui::Event& e) {
+    // Only a window this window keeps is shown: the datum is a bare pointer.
+    auto kept = std::find_if(toShow_.begin(), toShow_.end(),
+                             [&](const std::unique_ptr<ui::Window>& window) { return window.get() == e.data; });
+    ui::Application* app = ui::Application::current();
+    if (kept == toShow_.end() || app == nullptr) return;
+    std::unique_ptr<ui::Window> window = std::move(*kept);
+    toShow_.erase(kept);
+    app->windows().centre(*window);
+    app->windows().add(std::move(window));
+    setHotKey(kShownWindowHotKey);
 }
 
 void MainWindow::closeChildWindows() {

@@ -71,6 +71,10 @@ public:
     // Keeps a window that must outlive the current event (the main window of
     // the language before) until the DeleteWindowEvent carrying it comes.
     void keepUntilDeleteEvent(std::unique_ptr<ui::Window> window);
+    // Keeps a window built inside another window's event (the print job)
+    // until the ShowWindowEvent carrying it comes; then it is centred and
+    // shown as a window of its own.
+    void showWhenAsked(std::unique_ptr<ui::Window> window);
 
     // A child window taken out loses its Window-menu entry; the entry goes
     // only with a window that is really removed.
@@ -113,12 +117,14 @@ private:
     void radioReadDone(int parts);
     void clearCodePlug();
     void newNetwork();
+    void showAskedWindow(const ui::Event& event);
     // The help commands: the indexes and the topics of the current window and field.
     void showHelp(int commandId);
     std::unique_ptr<HelpIndexWindow>& viewerSlot(int commandValue);
 
     std::unique_ptr<DataFileMessageTable> messageTable_;
     std::vector<std::unique_ptr<ui::Window>> retired_;
+    std::vector<std::unique_ptr<ui::Window>> toShow_;
     ui::MenuItem* windowMenu_ = nullptr;
     ui::Object* modelDisplay_ = nullptr;
     ui::Object* serialDisplay_ = nullptr;

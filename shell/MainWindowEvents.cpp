@@ -156,6 +156,9 @@ int MainWindow::event(const ui::Event& e) {
         // Only a window this window keeps is deleted: the datum is a bare pointer.
         std::erase_if(retired_, [&](const std::unique_ptr<ui::Window>& kept) { return kept.get() == e.data; });
         return e.type;
+    case program_event::ShowWindow:
+        showAskedWindow(e);
+        return e.type;
     case program_event::ComPortChosen:
         changeComPort(e.value);
         break;

@@ -9,6 +9,7 @@
 #include "shell/files/OpenFileWindow.h"
 #include "shell/files/SaveAsWindow.h"
 #include "shell/forms/EditWindow.h"
+#include "shell/print/PrintWindow.h"
 #include "shell/radio/RadioWindowRows.h"
 #include "shell/tuning/AlignmentWindows.h"
 #include "shell/tuning/TuneWindow.h"
@@ -39,6 +40,9 @@ std::unique_ptr<FormWindow> buildOpenFileWindow(MainWindow& main, int commandId)
 std::unique_ptr<FormWindow> buildSaveAsWindow(MainWindow& main, int commandId) {
     return std::make_unique<SaveAsWindow>(main, commandId);
 }
+std::unique_ptr<FormWindow> buildPrintWindow(MainWindow& main, int commandId) {
+    return std::make_unique<PrintWindow>(main, commandId);
+}
 
 constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::NetworkEdit, 0, nullptr, &buildEditWindow, WindowPlacement::InMainWindow},
@@ -49,6 +53,7 @@ constexpr WindowFactoryRow kWindowFactories[] = {
     {CommandKind::Dialog, command_id::NewNetwork, nullptr, &buildNewCodePlugWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::OpenFile, nullptr, &buildOpenFileWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::SaveAs, &saveAsPossible, &buildSaveAsWindow, WindowPlacement::OnScreen},
+    {CommandKind::Dialog, command_id::Print, nullptr, &buildPrintWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::ReadAll, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::ReadNetwork, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},
     {CommandKind::Dialog, command_id::ReadPersonality, &transferPrecondition, &buildTransferWindow, WindowPlacement::OnScreen},

@@ -514,7 +514,10 @@ std::vector<std::string> printTable(FieldRecord& record, ui::Object& window) {
     std::string title = record.caption;
     if (title.find("Announcement Group Numbers") != std::string::npos) {
         switch (fieldValue(WorkingCopy, NETWORK_DIALLING_PLAN)) {
-        case 1: title = "MPT1343 Announcement Group Numbers"; break;
+        // Plans 0 to 2 are all MPT1343 plans.
+        case 0:
+        case 1:
+        case 2: title = "MPT1343 Announcement Group Numbers"; break;
         case 3: title = "MPT1327 Announcement Group Numbers"; break;
         case 4: title = "HQLD Announcement Group Numbers"; break;
         default: break;

@@ -126,7 +126,7 @@ TEST_F(ConfigWindowTest, OkHandsOnTheChosenPortAndLanguageAndStoresANewPassword)
     EXPECT_EQ(ports, std::vector<int>{0});
     EXPECT_EQ(languages, std::vector<std::string>{"de"});
     EXPECT_TRUE(storedPasswordIs("Kingfisher 7"));
-    EXPECT_TRUE(presenter.boxes.empty());
+    EXPECT_EQ(boxTexts(presenter), std::vector<std::string>{});
 }
 
 TEST_F(ConfigWindowTest, CancelStoresAndPostsNothing) {

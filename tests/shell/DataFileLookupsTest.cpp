@@ -332,6 +332,19 @@ const Lookup kDataFileLookups[] = {
     {"W_FILE_NEW", "BTN_OK", "UIW_BUTTON", kAlways, button_value::Ok},
     {"W_FILE_NEW", "BTN_CANCEL", "UIW_BUTTON", kAlways, button_value::Cancel},
     {"W_MAIN_RESTRICT", "WFM_NEW_MODEL", "UIW_POP_UP_ITEM", kAlways, command_id::NewCodePlug},
+    // PrintWindow on W_PRINT_START and the job's W_PRINT_PROGRESS
+    {"W_PRINT_START", "WFI_SECTION_PRN", "UIW_GROUP"},
+    {"W_PRINT_START", "WFB_0", "UIW_RADIO_BUTTON"},
+    {"W_PRINT_START", "WFB_1", "UIW_RADIO_BUTTON"},
+    {"W_PRINT_START", "WFB_2", "UIW_RADIO_BUTTON"},
+    {"W_PRINT_START", "WFB_3", "UIW_RADIO_BUTTON"},
+    {"W_PRINT_START", "WFI_PRN_TO_FILE_ENABLE", "UIW_CHECK_BOX"},
+    {"W_PRINT_START", "WFI_PRN_FILENAME", "UIW_STRING"},
+    {"W_PRINT_START", "WFI_HEADER", "UIW_STRING"},
+    {"W_PRINT_START", "BTN_OK", "UIW_BUTTON", kAlways, button_value::Ok},
+    {"W_PRINT_START", "BTN_CANCEL", "UIW_BUTTON", kAlways, button_value::Cancel},
+    {"W_PRINT_START", "BTN_HELP", "UIW_BUTTON", kAlways, button_value::ContextHelp},
+    {"W_PRINT_PROGRESS", "BTN_CANCEL", "UIW_BUTTON", kAlways, button_value::Cancel},
 };
 
 std::vector<Lookup> everyDataFileLookup() {
