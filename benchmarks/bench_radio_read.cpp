@@ -34,6 +34,11 @@
 #include "radio/MemoryLink.h"
 #include "radio/SerialPort.h"
 #include "shell/MainWindow.h"
+#include "shell/forms/EditWindow.h"
+#include "shell/tuning/TuneWindow.h"
+#include "model/CommonPart.h"
+#include "model/CommonRecords.h"
+#include "ui/ScrollBar.h"
 #include "tests/radio/emulator/EmulatorImage.h"
 #include "tests/radio/emulator/PtyRadioServer.h"
 #include "tests/support/RecordingPresenter.h"
@@ -292,6 +297,113 @@ void BM_ReadAndWriteFromTheMenusAt9600Baud(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadAndWriteFromTheMenusAt9600Baud)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The port of a tuning window, timing one exchange from a moment on: when
+// the first byte of the next frame goes out, and when the echo of its last
+// byte (of frameBytes) is back, which the radio sends once it has the byte.
+class SpinTimingLine : public BytePort {
+public:
+    explicit SpinTimingLine(SerialPort& port) : port_(port) {}
+    void arm(std::size_t frameBytes) {
+        armed_ = true;
+        frameBytes_ = frameBytes;
+        echoes_ = 0;
+        firstWrite = lastEcho = {};
+    }
+    int writeByte(std::uint8_t byte) override {
+        if (armed_ && firstWrite == std::chrono::steady_clock::time_point{}) firstWrite = std::chrono::steady_clock::now();
+        return port_.writeByte(byte);
+    }
+    int readByte() override {
+        int b = port_.readByte();
+        if (b >= 0 && armed_ && ++echoes_ == frameBytes_) {
+            lastEcho = std::chrono::steady_clock::now();
+            armed_ = false;
+        }
+        return b;
+    }
+    std::uint16_t takeErrors() override { return port_.takeErrors(); }
+    int waitDescriptor() const override { return port_.waitDescriptor(); }
+    std::chrono::steady_clock::time_point firstWrite, lastEcho;
+
+private:
+    SerialPort& port_;
+    bool armed_ = false;
+    std::size_t frameBytes_ = 0;
+    std::size_t echoes_ = 0;
+};
+
+// A live spin in the squelch window (a receiver value, live at any time):
+// the Right key on the slider, until the set frame is at the radio.
+void BM_LiveTuningSpinAt9600Baud(benchmark::State& state) {
+    // setSoftpot(7, 1, v): the extended short form, six bytes.
+    constexpr std::size_t kSetFrameBytes = 6;
+    const Bytes image = validCodePlugImage(0x0524);
+    std::string device;
+    pid_t emulator = startEmulator(device, image);
+    if (emulator < 0) {
+        state.SkipWithError("no pseudo-terminal for the emulator");
+        return;
+    }
+    setenv("HERON_COM1", device.c_str(), 1);
+    RecordingPresenter presenter;
+    ui::HeadlessDisplay display(80, 25);
+    ui::Application app(display);
+    app.setDefaultStorage(std::make_unique<ui::StorageFile>((programDirectory() / "heronset.en").string()));
+    installFormClasses();
+    attachProgramCodePlugParts();
+    prepareTemplateCodePlug(WorkingCopy, 0x0524);
+    static_cast<CommonPart&>(*WorkingCopy.commonPart()).header().serialNumber().setText("1234567890");
+    SerialPort serial(0, 9600);
+    SpinTimingLine line(serial);
+    ActivePort = std::make_unique<SerialPort>(0, line);
+    auto built = std::make_unique<TuneWindow>(command_id::SquelchAttenuation);
+    if (built->loadFailed()) {
+        state.SkipWithError("the squelch window did not open");
+        ActivePort.reset();
+        kill(emulator, SIGTERM);
+        waitpid(emulator, nullptr, 0);
+        return;
+    }
+    TuneWindow& window = static_cast<TuneWindow&>(app.windows().add(std::move(built)));
+    auto settle = [&app] {
+        ui::Event e;
+        while (app.events().get(e, ui::Wait::no)) app.dispatch(e);
+    };
+    settle();
+    // The first spin selects the point and the mode; the measured ones send the value alone.
+    display.queueInput(ui::Event::keyDown(ui::Key::right));
+    settle();
+
+    double toFirstByte = 0, toRadio = 0, worst = 0;
+    for (auto _ : state) {
+        line.arm(kSetFrameBytes);
+        const auto key = std::chrono::steady_clock::now();
+        display.queueInput(ui::Event::keyDown(ui::Key::right));
+        settle();
+        const double first = std::chrono::duration<double, std::milli>(line.firstWrite - key).count();
+        const double total = std::chrono::duration<double, std::milli>(line.lastEcho - key).count();
+        toFirstByte += first;
+        toRadio += total;
+        worst = std::max(worst, first);
+        state.SetIterationTime(total / 1000);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    const double frameMs = kSetFrameBytes * kByteSeconds * 1000;
+    app.windows().remove(window);
+    ActivePort.reset();
+    WorkingCopy.clear();
+    kill(emulator, SIGTERM);
+    waitpid(emulator, nullptr, 0);
+    state.counters["key_to_first_byte_ms"] = toFirstByte / runs;
+    state.counters["key_to_radio_ms"] = toRadio / runs;
+    state.counters["frame_ms"] = frameMs;
+    std::printf("live spin at 9600 baud: key to the frame's first byte %.2f ms (worst %.2f), key to the whole "
+                "frame at the radio %.2f ms, one frame %.2f ms\n",
+                toFirstByte / runs, worst, toRadio / runs, frameMs);
+}
+
+BENCHMARK(BM_LiveTuningSpinAt9600Baud)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

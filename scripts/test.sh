@@ -8,6 +8,10 @@ cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 
 ./scripts/build.sh
+# The printer tests print through a private CUPS server (skipped without one).
+source ./scripts/cups-test-server.sh
+heron_cups_start
+trap heron_cups_stop EXIT
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300 | tee build/ctest.log
 
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \

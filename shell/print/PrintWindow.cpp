@@ -68,6 +68,8 @@ PrintWindow::PrintWindow(MainWindow& main, int commandId)
     CommandEntry& entry = commandTable().findCommandById(commandId);
     if (!commandTable().isEndRecord(entry)) entry.openWindow = this;
     setHotKey(kDialogHotKey);
+    // Its hot letters are its own, not the menu bar's.
+    setModal(true);
 }
 
 PrintWindow::~PrintWindow() {
@@ -114,6 +116,13 @@ void PrintWindow::removeSectionsNotOffered() {
         if (printSectionOffered(section)) continue;
         const std::string name = std::string(kSectionPrefix) + std::to_string(section);
         if (ui::Object* button = sections_->find(name)) sections_->remove(*button);
+    }
+    // The buttons left close up, so that no empty row stands among them.
+    int row = 0;
+    for (const auto& button : sections_->children()) {
+        ui::Rect region = button->region();
+        region.y = row++;
+        button->setRegion(region);
     }
     auto* group = dynamic_cast<ui::Group*>(sections_);
     if (group != nullptr && group->selected() == nullptr) {

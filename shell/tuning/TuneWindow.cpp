@@ -172,7 +172,8 @@ int TuneWindow::layoutTuneWindow() {
         ui::Object* first = current_->slider ? static_cast<ui::Object*>(current_->slider) : current_->numeric;
         if (first && first->isSelectable()) focus(*first);
     }
-    showTransmitState(false, 0);
+    // Where the radio is tuned for the value the cursor starts on.
+    showTransmitState(false, frequencyOfCurrent());
     return 1;
 }
 

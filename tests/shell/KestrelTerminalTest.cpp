@@ -255,7 +255,9 @@ TEST(KestrelInATerminal, WhileTheTerminalIsTooSmallOnlyAResizeActs) {
     kestrel.send("\r");
     kestrel.send("\x03");
     kestrel.send("\r");
-    std::this_thread::sleep_for(500ms);
+    // The keys must be taken (and dropped) before the terminal grows again: a resize
+    // reported first would let keys still waiting in the line act on the full screen.
+    std::this_thread::sleep_for(2s);
     ASSERT_TRUE(kestrel.running()) << kestrel.screenText();
     kestrel.resize(80, 25);
     ASSERT_TRUE(kestrel.waitFor({"File", "Radio", "About", "Alt+X Exit"})) << kestrel.screenText();

@@ -12,6 +12,10 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "base/CommandValues.h"
 #include "model/LayoutVersion.h"
@@ -22,6 +26,7 @@
 #include "tests/shell/DispatchFixture.h"
 #include "tests/shell/files/FileWindowFixture.h"
 #include "ui/Buttons.h"
+#include "ui/CupsPrinter.h"
 #include "ui/RecordingPrinter.h"
 #include "ui/TextFields.h"
 #include "ui/storage/StorageCompiler.h"
@@ -350,6 +355,41 @@ TEST_F(PrintWindowTest, TheManualPrintsEveryTopicWithoutTheCodePlugHeading) {
         ASSERT_FALSE(lines.empty());
         EXPECT_THAT(text, HasSubstr(lines.front() + "\n")) << entry->name;
     }
+}
+
+// The printer path against a real CUPS server: scripts/cups-test-server.sh
+// starts one whose default printer copies the plain text into a file.
+TEST_F(PrintWindowTest, ThePrintOutReachesTheDefaultCupsPrinterPageByPage) {
+    const char* printedFile = std::getenv("HERON_CUPS_PRINTER_FILE");
+    if (printedFile == nullptr) GTEST_SKIP() << "no CUPS test server: run scripts/cups-test-server.sh (the CI does)";
+    {
+        ui::CupsPrinter probe;
+        if (!probe.beginJob("probe")) GTEST_SKIP() << "no CUPS server answers: " << probe.errorText();
+    }
+    loadValidCodePlug();
+    const std::string expected = printToFile(1, "Sent to CUPS");
+    ASSERT_FALSE(expected.empty());
+    std::ofstream(printedFile, std::ios::trunc).close();
+    PrintJobWindow::setPrinterFactory([] { return std::make_unique<ui::CupsPrinter>(); });
+    ASSERT_NE(openDialog(), nullptr);
+    chooseSection(1);
+    static_cast<ui::EditField&>(field("WFI_HEADER")).setText("Sent to CUPS");
+    screen.click("BTN_OK");
+    screen.settle();
+    EXPECT_TRUE(presenter.boxes.empty()) << boxTexts(presenter).front();
+
+    // The server writes the file when it runs the job.
+    std::string printed;
+    for (int wait = 0; wait < 100; ++wait) {
+        printed = fileText(printedFile);
+        if (printed.size() >= expected.size()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const std::size_t pages = static_cast<std::size_t>(std::count(printed.begin(), printed.end(), '\f')) + 1;
+    const std::size_t lines = static_cast<std::size_t>(std::count(expected.begin(), expected.end(), '\n'));
+    EXPECT_EQ(pages, (lines + ui::CupsPrinter::kDefaultPageLines - 1) / ui::CupsPrinter::kDefaultPageLines);
+    printed.erase(std::remove(printed.begin(), printed.end(), '\f'), printed.end());
+    EXPECT_EQ(printed, expected);
 }
 
 }  // namespace
