@@ -66,8 +66,8 @@ bool loadTemplate(const std::optional<std::filesystem::path>& path, CodePlug& ta
     return true;
 }
 
-// Every field of the plug's parts at its default, tables cell by cell, and
-// every member of the network record (its table row counts are no fields).
+// Every field of the plug's parts at its default, tables cell by cell (the
+// five-digit look-up then emptied), and every member of the network record (its table row counts are no fields).
 void setFieldDefaults(CodePlug& plug) {
     for (std::uint16_t id = 0; id < kNamedFieldCount; ++id) {
         if (id == MODEL_NUMBER_IDENTIFIER) continue;
@@ -76,6 +76,10 @@ void setFieldDefaults(CodePlug& plug) {
         if (auto* table = dynamic_cast<CodePlugTable*>(codec)) {
             for (std::int32_t row = 0; row < table->rows(); ++row)
                 for (std::int32_t column = 0; column < table->columns(); ++column) table->setDefaultAt(row, column);
+            // The look-up's rows count up to the first routing code 0, and a
+            // default routing code in every row would make forty equal rows,
+            // which its duplicate rule refuses: the template starts it empty.
+            if (id == FIVE_DIGIT_LOOKUP) table->setColumnDefaults(0);
         } else {
             codec->setDefault();
         }

@@ -407,7 +407,10 @@ void FieldTable::bindCodecs(const CodePlug& working, const CodePlug& document) {
 }
 
 void FieldTable::clearCaptions() {
-    for (FieldRecord& record : records_) record.caption.clear();
+    for (FieldRecord& record : records_) {
+        record.caption.clear();
+        record.windowCommandId = 0;
+    }
     for (FieldRecord& record : runtime_) {
         record.kind = FieldKind::None;
         record.caption.clear();
@@ -418,6 +421,10 @@ void FieldTable::clearCaptions() {
 
 void FieldTable::harvestCaptions(CommandTable& commands, CaptionSource& source) {
     clearCaptions();
+    // The fields an edit window of this pass has named already. A field
+    // shown in several windows that never open together keeps the first
+    // one, and the data window names the fields no edit window names.
+    HeldFields held{};
     for (CommandEntry& entry : commands.records()) {
         entry.windowTitle.clear();
         if (entry.kind != CommandKind::NetworkEdit && entry.kind != CommandKind::PersonalityEdit &&
@@ -430,13 +437,13 @@ void FieldTable::harvestCaptions(CommandTable& commands, CaptionSource& source) 
         switch (entry.kind) {
         case CommandKind::NetworkEdit:
         case CommandKind::PersonalityEdit:
-            harvestEditWindow(entry, window);
+            harvestEditWindow(entry, window, held);
             break;
         case CommandKind::Tuning:
             addTuningWindow(entry, window);
             break;
         default:
-            harvestNamedWindow(window);
+            harvestNamedWindow(window, held);
             break;
         }
     }
@@ -444,10 +451,11 @@ void FieldTable::harvestCaptions(CommandTable& commands, CaptionSource& source) 
         records_[link->column].windowCommandId = records_[link->table].windowCommandId;
 }
 
-void FieldTable::harvestEditWindow(const CommandEntry& entry, const CaptionWindow& window) {
+void FieldTable::harvestEditWindow(const CommandEntry& entry, const CaptionWindow& window, HeldFields& held) {
     for (const CaptionControl& control : window.controls) {
         FieldRecord& record = findFieldRecord(control.name.c_str());
-        if (record.kind == FieldKind::None) continue;
+        if (record.kind == FieldKind::None || record.fieldId >= kStaticRecords || held[record.fieldId]) continue;
+        held[record.fieldId] = true;
         const std::string* text = nullptr;
         if (record.kind == FieldKind::CheckBox || record.kind == FieldKind::RadioGroup) {
             text = &control.text;
@@ -475,12 +483,18 @@ void FieldTable::addTuningWindow(const CommandEntry& entry, const CaptionWindow&
     record.windowCommandId = entry.commandId;
 }
 
-void FieldTable::harvestNamedWindow(const CaptionWindow& window) {
+void FieldTable::harvestNamedWindow(const CaptionWindow& window, const HeldFields& held) {
     for (const CaptionControl& control : window.controls) {
         if (!control.isPrompt || !hasPrefix(control.name, kPromptPrefix)) continue;
         std::string fieldName = std::string(kFieldPrefix) + control.name.substr(kPrefixLength);
         FieldRecord& record = findFieldRecord(fieldName.c_str());
-        if (record.kind == FieldKind::None) continue;
+        if (record.kind == FieldKind::None || record.fieldId >= kStaticRecords) continue;
+        // A field an edit window shows keeps that window; its caption comes
+        // from here only where the window gave it none.
+        if (held[record.fieldId]) {
+            if (record.caption.empty()) record.caption = control.text;
+            continue;
+        }
         record.caption = control.text;
         record.windowCommandId = 0;
     }

@@ -179,9 +179,10 @@ public:
 
 private:
     void clearCaptions();
-    void harvestEditWindow(const CommandEntry& entry, const CaptionWindow& window);
+    using HeldFields = std::array<bool, kStaticRecords>;
+    void harvestEditWindow(const CommandEntry& entry, const CaptionWindow& window, HeldFields& held);
     void addTuningWindow(const CommandEntry& entry, const CaptionWindow& window);
-    void harvestNamedWindow(const CaptionWindow& window);
+    void harvestNamedWindow(const CaptionWindow& window, const HeldFields& held);
     void resetNotFound();
 
     std::array<FieldRecord, kStaticRecords> records_;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "base/CommandTable.h"
 #include "base/EditionData.h"
@@ -15,6 +17,7 @@
 #include "shell/ContextHelpWindow.h"
 #include "shell/HelpIndexWindow.h"
 #include "shell/PostedEvents.h"
+#include "shell/StorageCaptionSource.h"
 #include "shell/forms/FormUtilities.h"
 #include "ui/Application.h"
 #include "ui/Buttons.h"
@@ -65,18 +68,54 @@ std::int32_t workingValue(FieldId id) {
     return value;
 }
 
-bool editableNow(const FieldRecord& record, std::int32_t plan) {
+// The personality window of the dialling plan in force, with the names of
+// the controls it shows. The caption pass names a field shared by the plans'
+// windows after the first of them; while another plan is in force the
+// field is found in that plan's window.
+struct PlanWindowInForce {
+    int commandId = 0;
+    std::set<std::string> controls;
+};
+
+PlanWindowInForce planWindowInForce(std::int32_t plan) {
+    PlanWindowInForce inForce;
+    for (const PlanWindow& window : kPlanWindows)
+        if (window.shownFor(plan)) inForce.commandId = window.commandId;
+    ui::Application* app = ui::Application::current();
+    if (app == nullptr || app->defaultStorage() == nullptr) return inForce;
+    StorageCaptionSource source(*app->defaultStorage());
+    CaptionWindow stored;
+    if (source.loadWindow(commandTable().findCommandById(inForce.commandId).windowName, stored))
+        for (const CaptionControl& control : stored.controls) inForce.controls.insert(control.name);
+    return inForce;
+}
+
+bool isPlanWindow(int commandId) {
+    for (const PlanWindow& window : kPlanWindows)
+        if (window.commandId == commandId) return true;
+    return false;
+}
+
+// The window in which the field is found now.
+int windowShowingNow(const FieldRecord& record, const PlanWindowInForce& inForce) {
+    if (isPlanWindow(record.windowCommandId) && record.windowCommandId != inForce.commandId &&
+        inForce.controls.count(std::string("WFI_") + record.name) != 0)
+        return inForce.commandId;
+    return record.windowCommandId;
+}
+
+bool editableNow(const FieldRecord& record, int windowCommandId, std::int32_t plan) {
     if (record.caption.empty() || record.kind == FieldKind::None || record.kind == FieldKind::Table) return false;
     CommandTable& commands = commandTable();
-    const CommandEntry& entry = commands.findCommandById(record.windowCommandId);
+    const CommandEntry& entry = commands.findCommandById(windowCommandId);
     if (commands.isEndRecord(entry)) return false;
     const bool partOk = (entry.kind == CommandKind::NetworkEdit && partValid(WorkingCopy.networkPart())) ||
                         (entry.kind == CommandKind::PersonalityEdit && partValid(WorkingCopy.personalityPart()));
     if (!partOk) return false;
     for (const PlanWindow& window : kPlanWindows) {
-        if (window.commandId == record.windowCommandId && !window.shownFor(plan)) return false;
+        if (window.commandId == windowCommandId && !window.shownFor(plan)) return false;
     }
-    if (editionBlock.editionMode == EditionMode::CustomerRadio && record.windowCommandId == command_id::ConventionalPersonalities)
+    if (editionBlock.editionMode == EditionMode::CustomerRadio && windowCommandId == command_id::ConventionalPersonalities)
         return workingValue(CONVENTIONAL_MODE_INHIBIT) == kConventionalAllowed;
     return true;
 }
@@ -114,10 +153,12 @@ const char* findWindowName(int commandId) {
 std::vector<FindableField> findableFields() {
     std::vector<FindableField> found;
     const std::int32_t plan = workingValue(NETWORK_DIALLING_PLAN);
+    const PlanWindowInForce inForce = planWindowInForce(plan);
     FieldTable& table = fieldTable();
     for (std::int32_t id = 0; id < FieldTable::kStaticRecords; ++id) {
         const FieldRecord& record = table.fieldRecordById(id);
-        if (editableNow(record, plan)) found.push_back({record.caption, record.windowCommandId});
+        const int window = windowShowingNow(record, inForce);
+        if (editableNow(record, window, plan)) found.push_back({record.caption, window});
     }
     if (partValid(WorkingCopy.commonPart())) {
         for (std::int32_t id = FIRST_RUNTIME_FIELD; id < FIRST_RUNTIME_FIELD + FieldTable::kMaxRuntimeRecords; ++id) {

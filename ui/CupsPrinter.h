@@ -35,8 +35,7 @@ public:
     int pageHeight() const override { return pageLines_; }
     void newPage() override;
     bool failed() const override { return failed_; }
-    // The destination's name and the server's job id of the running or last job.
-    const std::string& destination() const { return destination_; }
+    // The server's id of the running or last job; 0 when none began.
     int jobId() const { return jobId_; }
     // The server's last error text, empty when none.
     const std::string& errorText() const { return errorText_; }

@@ -171,7 +171,9 @@ int Table::event(const Event& e) {
         }
         return e.type;
     }
-    if (count_ == 0) return e.isKeyDown() ? e.type : event::unknown;
+    // Without rows there is no cell to type in: the table keeps the typing
+    // from the window's buttons, but Enter and Esc still reach them.
+    if (count_ == 0) return e.isKeyDown() && !e.isKey(Key::enter) && !e.isKey(Key::escape) ? e.type : event::unknown;
     if (Object* cell = currentCell()) return cell->event(e);
     return event::unknown;
 }

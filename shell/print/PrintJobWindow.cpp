@@ -27,7 +27,6 @@ constexpr const char* kProgressWindowName = "W_PRINT_PROGRESS";
 constexpr const char* kFieldsModule = "prn_prog";
 constexpr int kUnbuildableWindowLine = 1;
 
-constexpr int kWindowUnreadableMessage = 11;
 constexpr int kPrintFileMessage = 36;
 constexpr int kPrinterMessage = 37;
 constexpr int kManualMessage = 38;
@@ -94,12 +93,13 @@ constexpr LayoutLabel kLayoutLabels[] = {
     {"HELP_CALL_ID", "Help Call Id", "Silence Emergency Id"},
 };
 
-}  // namespace
-
+// Whether a field's kind-15 text is printed: the two dial-string views only.
 bool printsStoredText(const char* fieldName) {
     return std::strcmp(fieldName, "BASE_CALL_STR") == 0 || std::strcmp(fieldName, "HELP_CALL_ID") == 0;
 }
 
+// The label printed for a field: its caption, or for the help call and
+// remote kill fields the name of the layout's feature.
 std::string printLabelOf(const char* fieldName, const std::string& caption, int layoutVersion) {
     for (const LayoutLabel& label : kLayoutLabels) {
         if (std::strstr(fieldName, label.namePart) != nullptr)
@@ -107,6 +107,8 @@ std::string printLabelOf(const char* fieldName, const std::string& caption, int 
     }
     return caption;
 }
+
+}  // namespace
 
 void PrintJobWindow::setPrinterFactory(PrinterFactory factory) { printerFactory() = std::move(factory); }
 
@@ -225,7 +227,6 @@ void PrintJobWindow::finish() {
     jobStarted_ = false;
     display_->endJob();
     if (output_->error()) {
-        failed_ = true;
         askMessage(toFile_ ? kPrintFileWriteMessage : kPrinterMessage, 0);
     }
 }

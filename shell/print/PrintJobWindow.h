@@ -50,11 +50,6 @@ public:
     // Prints the section and ends the output; what a Cancel left printed stays.
     void printSections();
 
-    bool cancelled() const { return cancelled_; }
-    bool printing() const { return printing_; }
-    // The output failed (reported with message 36 or 37).
-    bool failed() const { return failed_; }
-
 private:
     bool openOutput(bool printToFile, const std::string& fileName);
     bool openManual();
@@ -82,11 +77,4 @@ private:
     bool printing_ = false;
     bool printed_ = false;
     bool cancelled_ = false;
-    bool failed_ = false;
 };
-
-// Whether a field's kind-15 text is printed: the two dial-string views only.
-bool printsStoredText(const char* fieldName);
-// The label printed for a field: its caption, or for the help call and
-// remote kill fields the name of the layout's feature.
-std::string printLabelOf(const char* fieldName, const std::string& caption, int layoutVersion);

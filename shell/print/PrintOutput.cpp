@@ -2,7 +2,7 @@
 
 #include "ui/PrinterDisplay.h"
 
-bool PrintOutput::error() const { return error_ || display_.failed(); }
+bool PrintOutput::error() const { return display_.failed(); }
 
 void PrintOutput::advance(int units) {
     linePosition_ += units;

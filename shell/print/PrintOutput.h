@@ -4,7 +4,7 @@
 // page ends on the printer. A text file gets the lines one after another
 // without page ends; the printer gets them at their positions on the page
 // and a new page whenever one is full. Any failure of the display sets the
-// output's error flag, which the engine tests after every line.
+// output's error, which the engine tests after every line.
 
 #include <string>
 #include <string_view>
@@ -36,9 +36,8 @@ public:
     void checkPageEnd();
     void newPage();
 
-    // Set by any failure of the display, and by setError.
+    // Whether the display failed since the job began.
     bool error() const;
-    void setError() { error_ = true; }
     int linePosition() const { return linePosition_; }
 
 private:
@@ -47,7 +46,6 @@ private:
     ui::PrinterDisplay& display_;
     bool toFile_;
     int linePosition_ = 0;  // printer units from the top of the page (a file: lines from the top)
-    bool error_ = false;
 };
 
 // The lines of text wrapped at width: a line longer than width ends at its

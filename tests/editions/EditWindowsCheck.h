@@ -28,9 +28,11 @@
 #include "model/CodePlug.h"
 #include "model/CodePlugParts.h"
 #include "model/FieldCodec.h"
+#include "files/Templates.h"
 #include "model/FieldTable.h"
 #include "model/LayoutVersion.h"
 #include "shell/MainWindow.h"
+#include "platform/ProgramDirectory.h"
 #include "shell/StorageCaptionSource.h"
 #include "shell/forms/EditWindow.h"
 #include "shell/forms/FieldBindings.h"
@@ -467,6 +469,21 @@ inline void expectCaptionsHarvested(CommandTable& table, const Edition& edition)
         EXPECT_TRUE(shownIn.kind == CommandKind::NetworkEdit || shownIn.kind == CommandKind::PersonalityEdit)
             << "window command " << record.windowCommandId;
     }
+    // A field shown by several windows that never open together is named
+    // by the first of them in the command table.
+    std::map<std::string, std::uint16_t> firstWindow;
+    for (const CommandEntry* entry : editEntries(table)) {
+        std::optional<ui::ObjectDescription> window = englishDataFile().readObject(entry->windowName);
+        if (!window) continue;
+        std::set<std::string> names;
+        collectFieldNames(*window, names);
+        for (const std::string& name : names) firstWindow.emplace(name, entry->commandId);
+    }
+    for (const auto& [name, commandId] : firstWindow) {
+        const FieldRecord& record = fieldTable().findFieldRecord(name.c_str());
+        if (record.isColumn()) continue;  // they take their table's window
+        EXPECT_EQ(record.windowCommandId, commandId) << name << " is named by a later window";
+    }
     // The find-field window opens the window of a caption typed whole: no
     // two fields in windows that can be open at once share one.
     std::map<std::string, const FieldRecord*> byCaption;
@@ -486,6 +503,21 @@ inline void expectCaptionsHarvested(CommandTable& table, const Edition& edition)
         const FieldRecord& record = fieldTable().fieldRecordById(id);
         EXPECT_FALSE(record.caption.empty()) << record.name;
         EXPECT_EQ(record.windowCommandId, 0) << record.name;
+    }
+}
+
+// After the caption pass every field of the parts a load of the edition can
+// report has a name, also of a part the edition shows in no window (named
+// by the data window).
+inline void expectEveryFieldNamed(CommandTable& table, const std::vector<Part>& reportedParts) {
+    HarvestedCaptions harvested(table);
+    for (std::int32_t id = 0; id < kNamedFieldCount; ++id) {
+        const FieldRecord& record = fieldTable().fieldRecordById(id);
+        if (!hasController(record.kind)) continue;
+        const std::uint32_t owner = record.isColumn() ? tableOfColumn(record.fieldId) : record.fieldId;
+        const std::optional<Part> part = partOf(owner);
+        if (!part || std::find(reportedParts.begin(), reportedParts.end(), *part) == reportedParts.end()) continue;
+        EXPECT_FALSE(record.caption.empty()) << record.name << " has no caption";
     }
 }
 
@@ -629,6 +661,78 @@ inline void expectOpensWithEveryFieldBound(const char* mainWindowName, const Com
     const std::vector<std::uint8_t> after(std::begin(WorkingCopy.image()->bytes), std::end(WorkingCopy.image()->bytes));
     EXPECT_EQ(before, after) << "Cancel changed the working copy";
     main.closeChildWindows();
+}
+
+// The code plug File > New makes: the network template and the template
+// of a family 5 model, in both copies.
+inline void prepareTemplateCodePlug() {
+    attachProgramCodePlugParts();
+    setenv(platform::kProgramDirectoryVariable, (startup_testing::builtProgramDirectory().string() + "/").c_str(), 0);
+    struct QuietHooks : TemplateLoadHooks {
+        bool modified() const override { return false; }
+        void clearModified() override {}
+        void codePlugLoaded(int, const std::string&) override {}
+    } hooks;
+    const MessageTable* inForce = messageTable();
+    bool loaded = false;
+    {
+        NumberedMessageTable anyTexts;  // the loads ask before they replace anything
+        WorkingCopy.clear();
+        loaded = newNetworkFromTemplate(WorkingCopy, EditionMode::Dealer, hooks) &&
+                 newCodePlugFromTemplate(WorkingCopy, 0x0520, EditionMode::Dealer, hooks);
+    }
+    setMessageTable(inForce);
+    ASSERT_TRUE(loaded);
+    DocumentCopy.copyFrom(WorkingCopy);
+    recomputeRestrictionMask();
+}
+
+// Esc in a window just opened over the templates does what a click on
+// Cancel does: the window closes, with the same messages (none), and the
+// code plug is as it was.
+inline void expectEscapeCancels(const char* mainWindowName, const CommandEntry& entry) {
+    SCOPED_TRACE(entry.windowName);
+    struct KeptMask {
+        std::uint32_t kept = RestrictionMask;
+        ~KeptMask() { RestrictionMask = kept; }
+    } keptMask;
+    RecordingPresenter presenter;
+    installFormClasses();
+    EditWindow::resetCascade();
+    ui::HeadlessScreen screen(kScreenColumns, kScreenRows);
+    ASSERT_TRUE(screen.useStorage((startup_testing::builtProgramDirectory() / "heronset.en").string()));
+    prepareTemplateCodePlug();
+    auto built = std::make_unique<MainWindow>(mainWindowName, "en");
+    ASSERT_FALSE(built->storageError());
+    auto& main = static_cast<MainWindow&>(screen.windows().add(std::move(built)));
+    screen.settle();
+    const std::vector<std::uint8_t> before(std::begin(WorkingCopy.image()->bytes), std::end(WorkingCopy.image()->bytes));
+    struct Outcome {
+        bool closed;
+        std::vector<std::string> messages;
+    };
+    auto close = [&](bool byEscape) {
+        auto opened = std::make_unique<EditWindow>(main, entry.commandId);
+        main.add(std::move(opened));
+        screen.settle();
+        presenter.boxes.clear();
+        if (byEscape)
+            screen.press(ui::Key::escape);
+        else
+            screen.click("BTN_CANCEL");
+        screen.settle();
+        Outcome outcome{commandTable().findCommandById(entry.commandId).openWindow == nullptr, {}};
+        for (const RecordedBox& box : presenter.boxes) outcome.messages.push_back(box.text);
+        main.closeChildWindows();
+        return outcome;
+    };
+    const Outcome cancel = close(false);
+    const Outcome escape = close(true);
+    EXPECT_TRUE(cancel.closed) << (cancel.messages.empty() ? "" : cancel.messages.front());
+    EXPECT_EQ(escape.closed, cancel.closed);
+    EXPECT_EQ(escape.messages, cancel.messages);
+    const std::vector<std::uint8_t> after(std::begin(WorkingCopy.image()->bytes), std::end(WorkingCopy.image()->bytes));
+    EXPECT_EQ(before, after) << "Esc changed the working copy";
 }
 
 }  // namespace edit_windows

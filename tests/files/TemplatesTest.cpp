@@ -19,6 +19,7 @@
 #include "files/PersonalityLayouts.h"
 #include "files/QlnNetworkFormat.h"
 #include "model/CodePlugParts.h"
+#include "model/CodePlugTable.h"
 #include "model/ErrorList.h"
 #include "model/LayoutVersion.h"
 #include "model/ModelTable.h"
@@ -172,6 +173,14 @@ TEST_F(TemplateTest, ModelTemplateAndNetworkTemplateMakeAValidCodePlugTogether) 
         // The plan's frequencies stay on a raster whichever base the user picks.
         FieldCodec& base = *findFieldCodec(loaded.plug, RADIO_FREQUENCY_BASE);
         for (std::int32_t value : kAcceptedBases) EXPECT_EQ(base.checkValue(value, 0), ResultValid) << value;
+        // Every table as an edit window's OK asks it, with the duplicate rule
+        // on (the part's validation leaves the five-digit look-up out).
+        ASSERT_TRUE(DependencyList.isCollecting());
+        for (std::uint16_t id = 0; id < kNamedFieldCount; ++id) {
+            auto* table = dynamic_cast<CodePlugTable*>(findFieldCodec(loaded.plug, static_cast<FieldId>(id)));
+            if (!table) continue;
+            EXPECT_EQ(table->isValid(0), 1) << fieldName(id);
+        }
         DependencyList.clear();
     }
 }

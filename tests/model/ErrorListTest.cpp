@@ -30,8 +30,8 @@ protected:
     void SetUp() override {
         gFields.clear();
         setReportedFieldLookup(&lookUpField);
-        commandTable().findCommandById(kConfigureCommand).windowTitle = "Setup";
         resetModelState();
+        commandTable().findCommandById(kConfigureCommand).windowTitle = "Setup";
     }
     void TearDown() override {
         setReportedFieldLookup(nullptr);

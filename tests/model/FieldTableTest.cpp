@@ -285,11 +285,20 @@ protected:
         FakeCaptionSource::field(counters, "WFI_NX1_CONTINUOUS", "", "Continuous");
         FakeCaptionSource::prompt(counters, "WFP_NX1_CONTINUOUS", "NX1", "Continuous");
 
+        CaptionWindow& other = source.add("W_NETWORK_OTHER_PLAN", "Network parameters, other plan");
+        FakeCaptionSource::field(other, "WFI_NETWORK_TYPE", "Type there");
+        FakeCaptionSource::field(other, "WFI_NC1_CONTINUOUS");
+        FakeCaptionSource::prompt(other, "WFP_NC1_CONTINUOUS", "Continuous there");
+        FakeCaptionSource::field(other, "WFI_TD");
+        FakeCaptionSource::prompt(other, "WFP_TD", "Timer D here");
+
         source.add("W_TUNE_HIGH", "High power");
         source.add("W_TUNE_LOW", "Low power");
 
         CaptionWindow& print = source.add("W_PRINT_NAMES", "Print");
         FakeCaptionSource::prompt(print, "WFP_TB", "Timer B (printed)");
+        FakeCaptionSource::prompt(print, "WFP_NETWORK_TYPE", "Network type (printed)");
+        FakeCaptionSource::prompt(print, "WFP_TC", "Timer C");
         FakeCaptionSource::prompt(print, "WFP_NOT_A_FIELD", "Nothing");
         FakeCaptionSource::field(print, "WFI_NI", "not a prompt");
         FakeCaptionSource::prompt(print, "XFP_NI", "wrong prefix");
@@ -303,6 +312,7 @@ protected:
         CommandEntry(CommandKind::Tuning, 20025, "W_TUNE_HIGH"),
         CommandEntry(CommandKind::Tuning, 20024, "W_TUNE_LOW"),
         CommandEntry(CommandKind::PersonalityEdit, 20050, "W_MISSING"),
+        CommandEntry(CommandKind::NetworkEdit, 20022, "W_NETWORK_OTHER_PLAN"),
         CommandEntry(CommandKind::NamedOnly, 0, "W_PRINT_NAMES"),
     }};
     FakeCaptionSource source;
@@ -336,13 +346,33 @@ TEST_F(CaptionHarvest, CounterCaptionsNameTheirGroup) {
     EXPECT_EQ(table.fieldRecordById(ND1).caption, "ND1");
 }
 
-TEST_F(CaptionHarvest, NamedOnlyWindowsHaveTheLastWord) {
+TEST_F(CaptionHarvest, NamedOnlyWindowsNameWhatNoEditWindowNamed) {
     table.harvestCaptions(commands.table(), source);
+    // Shown in an edit window without a prompt: the caption from here, the window kept.
     const FieldRecord& tb = table.fieldRecordById(TB);
     EXPECT_EQ(tb.caption, "Timer B (printed)");
-    EXPECT_EQ(tb.windowCommandId, 0);
+    EXPECT_EQ(tb.windowCommandId, 20010);
+    // Named by an edit window: left as it was.
+    EXPECT_EQ(table.fieldRecordById(NETWORK_TYPE).caption, "Network type");
+    EXPECT_EQ(table.fieldRecordById(NETWORK_TYPE).windowCommandId, 20010);
+    // In no edit window: named here, without a window.
+    EXPECT_EQ(table.fieldRecordById(TC).caption, "Timer C");
+    EXPECT_EQ(table.fieldRecordById(TC).windowCommandId, 0);
     // Only prompts count there.
     EXPECT_TRUE(table.fieldRecordById(NI).caption.empty());
+}
+
+// Windows that never open together (one per dialling plan) show the same
+// fields: the first of them in the command table names the field.
+TEST_F(CaptionHarvest, TheFirstEditWindowHoldingAFieldNamesIt) {
+    table.harvestCaptions(commands.table(), source);
+    EXPECT_EQ(table.fieldRecordById(NETWORK_TYPE).caption, "Network type");
+    EXPECT_EQ(table.fieldRecordById(NETWORK_TYPE).windowCommandId, 20010);
+    EXPECT_EQ(table.fieldRecordById(NC1_CONTINUOUS).caption, "NC1 Continuous");
+    EXPECT_EQ(table.fieldRecordById(NC1_CONTINUOUS).windowCommandId, 20021);
+    // A field the earlier window does not show is named by the later one.
+    EXPECT_EQ(table.fieldRecordById(TD).caption, "Timer D here");
+    EXPECT_EQ(table.fieldRecordById(TD).windowCommandId, 20022);
 }
 
 TEST_F(CaptionHarvest, TuningWindowsGetRuntimeRecords) {
@@ -364,7 +394,8 @@ TEST_F(CaptionHarvest, TitlesAreCopiedAndOnlyWindowKindsAreLoaded) {
     EXPECT_TRUE(commands.entry(3).windowTitle.empty());  // a dialog: cleared, not loaded
     EXPECT_TRUE(commands.entry(6).windowTitle.empty());  // could not be loaded
     EXPECT_EQ(source.loaded, (std::vector<std::string>{"W_NETWORK", "W_CHANNEL_PLAN", "W_COUNTERS", "W_TUNE_HIGH",
-                                                       "W_TUNE_LOW", "W_MISSING", "W_PRINT_NAMES"}));
+                                                       "W_TUNE_LOW", "W_MISSING", "W_NETWORK_OTHER_PLAN",
+                                                       "W_PRINT_NAMES"}));
 }
 
 TEST_F(CaptionHarvest, AnotherHarvestStartsFromEmptyCaptions) {

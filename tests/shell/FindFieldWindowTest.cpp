@@ -88,14 +88,15 @@ TEST_F(FindFieldWindowTest, OnlyTheFieldsOfWindowsOfValidPartsAreListedInCaseles
 }
 
 TEST_F(FindFieldWindowTest, ThePersonalityWindowListedIsTheOneOfTheDiallingPlan) {
-    // The fields the MPT1343 window shares with the other two are held by
-    // those, so only the MPT1327 and HQLD windows are told apart here.
+    // The fields the three windows share are found in the window of the
+    // plan in force, whichever window the caption pass named them after.
     struct Case {
         std::int32_t plan;
         bool mpt1327;
+        bool mpt1343;
         bool hqld;
     };
-    const Case cases[] = {{3, true, false}, {4, false, true}, {0, false, false}, {2, false, false}};
+    const Case cases[] = {{3, true, false, false}, {4, false, false, true}, {0, false, true, false}, {2, false, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.plan);
         loadValidCodePlug();
@@ -103,6 +104,7 @@ TEST_F(FindFieldWindowTest, ThePersonalityWindowListedIsTheOneOfTheDiallingPlan)
         FindFieldWindow* window = open();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(lists(command_id::Mpt1327Personality), c.mpt1327);
+        EXPECT_EQ(lists(command_id::Mpt1343Personality), c.mpt1343);
         EXPECT_EQ(lists(command_id::HqldPersonality), c.hqld);
         EXPECT_TRUE(lists(command_id::CallTimers)) << "windows of every plan stay";
         screen.press(ui::Key::escape);

@@ -7,6 +7,8 @@
 #include "base/CommandValues.h"
 #include "base/EditionData.h"
 #include "base/Messages.h"
+#include "base/CommandTable.h"
+#include "model/FieldTable.h"
 #include "model/LayoutVersion.h"
 #include "radio/SerialPort.h"
 #include "shell/MainRoutine.h"
@@ -21,6 +23,9 @@ TEST(ShellState, ResetEmptiesTheShellsStateAndThatOfTheLayersBelow) {
     ProgramDirectory = "/nowhere/";
     setError(1, 6);
     RestrictionMask = 0;
+    fieldTable().findFieldRecord("WFI_TA").caption = "Timer A";
+    fieldTable().findFieldRecord("WFI_TA").windowCommandId = command_id::CallTimers;
+    commandTable().findCommandById(command_id::CallTimers).windowTitle = "Call timers";
 
     resetShellState();
 
@@ -29,6 +34,10 @@ TEST(ShellState, ResetEmptiesTheShellsStateAndThatOfTheLayersBelow) {
     EXPECT_EQ(LastError.setFlag, 0);
     EXPECT_EQ(RestrictionMask, editionBlock.restrictionMask);
     EXPECT_EQ(ActivePort, nullptr);
+    // As before the first caption pass.
+    EXPECT_TRUE(fieldTable().findFieldRecord("WFI_TA").caption.empty());
+    EXPECT_EQ(fieldTable().findFieldRecord("WFI_TA").windowCommandId, 0);
+    EXPECT_TRUE(commandTable().findCommandById(command_id::CallTimers).windowTitle.empty());
 }
 
 class ShellStateWithEditWindow : public forms_testing::EditWindowFixture {};

@@ -9,6 +9,7 @@
 #include "ui/Buttons.h"
 #include "ui/HeadlessScreen.h"
 #include "ui/MessageBox.h"
+#include "ui/Table.h"
 #include "ui/TextFields.h"
 
 using ::testing::HasSubstr;
@@ -46,6 +47,31 @@ constexpr std::string_view kDialogSource = R"(UIW_WINDOW W_DIALOG
         at: 22 5
         text: "&Test"
         value: 10020
+
+UIW_WINDOW W_ROWS
+    text: "Rows"
+    size: 44 10
+    UIW_TABLE WFI_ROWS
+        at: 1 1
+        size: 30 4
+        UIW_TABLE_HEADER
+            kind: column
+            UIW_PROMPT
+                text: "Code"
+        UIW_TABLE_RECORD
+            UIW_INTEGER WFI_CODE
+                at: 0 0
+                size: 6 1
+                range: 0..99
+    UIW_BUTTON BTN_OK
+        at: 1 7
+        text: "OK"
+        value: 10000
+        default: yes
+    UIW_BUTTON BTN_CANCEL
+        at: 10 7
+        text: "Cancel"
+        value: 10001
 
 UIW_WINDOW W_NOTE
     text: "About"
@@ -153,6 +179,31 @@ TEST_F(DialogKeysTest, EscWithACancelButtonThatIsDisabledDoesNothing) {
     screen.press(Key::escape);
     EXPECT_TRUE(screen.windows().isManaged(dialog));
     EXPECT_TRUE(dialog->values.empty());
+}
+
+// A table, empty or with rows, leaves Esc to its window; an empty one, with
+// no cell to take the typing, leaves Enter too.
+TEST_F(DialogKeysTest, EscInATableAndEnterInAnEmptyOnePressCancelAndOk) {
+    struct Case {
+        int rows;
+        Key key;
+        int pressed;
+    };
+    const Case cases[] = {{0, Key::escape, kCancelValue}, {0, Key::enter, kOkValue}, {3, Key::escape, kCancelValue}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rows << " rows, " << keyName(c.key));
+        auto& rows = static_cast<RecordingWindow&>(screen.show(std::make_unique<RecordingWindow>("W_ROWS", nullptr)));
+        ASSERT_FALSE(rows.storageError());
+        auto* table = dynamic_cast<Table*>(rows.find("WFI_ROWS"));
+        ASSERT_NE(table, nullptr);
+        table->setRecordCount(c.rows);
+        rows.focus(*table);
+        screen.settle();
+        screen.press(c.key);
+        EXPECT_EQ(rows.values, std::vector<int>{c.pressed});
+        if (screen.windows().isManaged(&rows)) screen.windows().remove(rows);
+        screen.settle();
+    }
 }
 
 // A field that keeps Tab while it has steps left, as a table keeps it for

@@ -36,6 +36,10 @@ TEST_P(KestrelEditWindow, OpensWithEveryFieldBound) {
     expectOpensWithEveryFieldBound("W_MAIN_RESTRICT", commandTable().findCommandByName(GetParam()));
 }
 
+TEST_P(KestrelEditWindow, EscapeDoesWhatCancelDoes) {
+    expectEscapeCancels("W_MAIN_RESTRICT", commandTable().findCommandByName(GetParam()));
+}
+
 std::vector<const char*> windowNames() {
     std::vector<const char*> names;
     for (const CommandEntry* entry : editEntries(commandTable())) names.push_back(entry->windowName);
@@ -56,6 +60,8 @@ TEST(KestrelEditWindows, ShowEveryFieldTheEditionEdits) { expectEveryEditedField
 TEST(KestrelEditWindows, ShowNoFieldInTwoWindowsOpenAtOnce) {
     expectNoFieldInTwoOpenWindows(commandTable(), kDealer);
 }
+
+TEST(KestrelEditWindows, CaptionPassNamesEveryField) { expectEveryFieldNamed(commandTable(), {Part::network, Part::personality}); }
 
 TEST(KestrelEditWindows, CaptionPassNamesEveryEditedField) { expectCaptionsHarvested(commandTable(), kDealer); }
 

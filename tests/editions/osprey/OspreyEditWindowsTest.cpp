@@ -24,6 +24,10 @@ TEST_P(OspreyEditWindow, OpensWithEveryFieldBound) {
     expectOpensWithEveryFieldBound("W_MAIN_NETWORK", commandTable().findCommandByName(GetParam()));
 }
 
+TEST_P(OspreyEditWindow, EscapeDoesWhatCancelDoes) {
+    expectEscapeCancels("W_MAIN_NETWORK", commandTable().findCommandByName(GetParam()));
+}
+
 std::vector<const char*> windowNames() {
     std::vector<const char*> names;
     for (const CommandEntry* entry : editEntries(commandTable())) names.push_back(entry->windowName);
@@ -44,6 +48,8 @@ TEST(OspreyEditWindows, ShowEveryFieldTheEditionEdits) { expectEveryEditedFieldS
 TEST(OspreyEditWindows, ShowNoFieldInTwoWindowsOpenAtOnce) {
     expectNoFieldInTwoOpenWindows(commandTable(), kNetwork);
 }
+
+TEST(OspreyEditWindows, CaptionPassNamesEveryField) { expectEveryFieldNamed(commandTable(), {Part::network}); }
 
 TEST(OspreyEditWindows, CaptionPassNamesEveryEditedField) { expectCaptionsHarvested(commandTable(), kNetwork); }
 

@@ -164,7 +164,7 @@ protected:
 
     // The templates of the build: a valid code plug of a known model in
     // both copies, every part present.
-    void prepareCodePlug() {
+    void prepareCodePlug(std::uint16_t model = kTestModel) {
         attachProgramCodePlugParts();
         setenv(platform::kProgramDirectoryVariable, (startup_testing::builtProgramDirectory().string() + "/").c_str(), 0);
         struct QuietHooks : TemplateLoadHooks {
@@ -179,10 +179,10 @@ protected:
             NumberedMessageTable anyTexts;
             WorkingCopy.clear();
             loaded = newNetworkFromTemplate(WorkingCopy, EditionMode::Dealer, hooks) &&
-                     newCodePlugFromTemplate(WorkingCopy, kTestModel, EditionMode::Dealer, hooks);
+                     newCodePlugFromTemplate(WorkingCopy, model, EditionMode::Dealer, hooks);
         }
         setMessageTable(inForce);
-        ASSERT_TRUE(loaded);
+        ASSERT_TRUE(loaded) << "model " << model;
         DocumentCopy.copyFrom(WorkingCopy);
         recomputeRestrictionMask();
         presenter.boxes.clear();
