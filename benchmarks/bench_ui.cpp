@@ -129,42 +129,42 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame);
 
-void BM_FullRedrawMainAndThreeWindows(benchmark::State& state) {
-    ui::HeadlessDisplay display(80, 25);
-    ui::Application application(display);
-    auto storage = std::make_unique<ui::StorageFile>();
-    storage->openBytes(compiledStorage());
-    application.setDefaultStorage(std::move(storage));
-    auto main = std::make_unique<ui::Window>("W_MAIN", nullptr);
-    main->setMaximized(true);
-    ui::Window& shown = application.windows().add(std::move(main));
-    for (int i = 0; i < 3; ++i) {
-        auto edit = std::make_unique<ui::Window>("W_EDIT", nullptr);
-        edit->setRegion(ui::Rect{i * 6, i * 2, edit->width(), edit->height()});
-        shown.add(std::move(edit));
+// An 80 by 25 screen with the main window and three edit windows open, each
+// a little below and right of the one before.
+struct MainAndThreeWindows {
+    ui::HeadlessDisplay display{80, 25};
+    ui::Application application{display};
+    ui::Window* front = nullptr;
+
+    MainAndThreeWindows() {
+        auto storage = std::make_unique<ui::StorageFile>();
+        storage->openBytes(compiledStorage());
+        application.setDefaultStorage(std::move(storage));
+        auto main = std::make_unique<ui::Window>("W_MAIN", nullptr);
+        main->setMaximized(true);
+        ui::Window& shown = application.windows().add(std::move(main));
+        for (int i = 0; i < 3; ++i) {
+            auto edit = std::make_unique<ui::Window>("W_EDIT", nullptr);
+            edit->setRegion(ui::Rect{i * 6, i * 2, edit->width(), edit->height()});
+            front = &static_cast<ui::Window&>(shown.add(std::move(edit)));
+        }
     }
+};
+
+void BM_FullRedrawMainAndThreeWindows(benchmark::State& state) {
+    MainAndThreeWindows screen;
     for (auto _ : state) {
-        application.redraw();
-        benchmark::DoNotOptimize(display.lastFrame().at(40, 12));
+        screen.application.redraw();
+        benchmark::DoNotOptimize(screen.display.lastFrame().at(40, 12));
     }
 }
 BENCHMARK(BM_FullRedrawMainAndThreeWindows);
 
 void BM_KeyToFinishedRedraw(benchmark::State& state) {
-    ui::HeadlessDisplay display(80, 25);
-    ui::Application application(display);
-    auto storage = std::make_unique<ui::StorageFile>();
-    storage->openBytes(compiledStorage());
-    application.setDefaultStorage(std::move(storage));
-    auto main = std::make_unique<ui::Window>("W_MAIN", nullptr);
-    main->setMaximized(true);
-    ui::Window& shown = application.windows().add(std::move(main));
-    ui::Window* front = nullptr;
-    for (int i = 0; i < 3; ++i) {
-        auto edit = std::make_unique<ui::Window>("W_EDIT", nullptr);
-        edit->setRegion(ui::Rect{i * 6, i * 2, edit->width(), edit->height()});
-        front = &static_cast<ui::Window&>(shown.add(std::move(edit)));
-    }
+    MainAndThreeWindows screen;
+    ui::Application& application = screen.application;
+    ui::HeadlessDisplay& display = screen.display;
+    ui::Window* front = screen.front;
     front->focus(*front->find("WFI_NAME"));
     application.redraw();
     // A letter and a Backspace in turn, so that the field never fills up.

@@ -388,20 +388,29 @@ void TableController::editTableCell(ui::Object& cell, const ui::Event& e, FieldR
     ValidationResult result = ResultValid;
     bool changed = false;
     bool checked = false;
-    switch (column.kind) {
-    case FieldKind::Integer: {
-        std::int32_t before = 0;
-        table->getValueAt(before, row, index);
-        const std::int32_t value = forms::readInteger(cell);
-        if (!commit && value == before) break;
+    auto cellValue = [&] {
+        std::int32_t value = 0;
+        table->getValueAt(value, row, index);
+        return value;
+    };
+    // Checks a value entered in the cell and stores it where the check allows;
+    // whether it was stored.
+    auto checkAndStore = [&](std::int32_t value, std::int32_t before) {
         checked = true;
         result = table->checkValueAt(value, row, index, 1);
-        if (result == ResultValid || result == ResultValidWithNotice) {
+        const bool stored = result == ResultValid || result == ResultValidWithNotice;
+        if (stored) {
             table->setValueAt(value, row, index);
             changed = value != before;
-        } else if (result < ResultStoreFull) {
-            forms::showInteger(cell, before);
         }
+        return stored;
+    };
+    switch (column.kind) {
+    case FieldKind::Integer: {
+        const std::int32_t before = cellValue();
+        const std::int32_t value = forms::readInteger(cell);
+        if (!commit && value == before) break;
+        if (!checkAndStore(value, before) && result < ResultStoreFull) forms::showInteger(cell, before);
         break;
     }
     case FieldKind::DigitString: {
@@ -429,8 +438,7 @@ void TableController::editTableCell(ui::Object& cell, const ui::Event& e, FieldR
         break;
     }
     case FieldKind::Frequency: {
-        std::int32_t before = 0;
-        table->getValueAt(before, row, index);
+        const std::int32_t before = cellValue();
         const double mhz = forms::readReal(cell);
         const std::int32_t value = std::isnan(mhz) ? forms::kRejectedEntry : forms::hertzOfEntry(mhz);
         if (!commit && value == before) break;
@@ -438,45 +446,29 @@ void TableController::editTableCell(ui::Object& cell, const ui::Event& e, FieldR
         result = table->checkValueAt(value, row, index, 1);
         if (result == ResultValid || result == ResultValidWithNotice || result == ResultOffRaster)
             table->setValueAt(value, row, index);
-        std::int32_t now = 0;
-        table->getValueAt(now, row, index);
+        const std::int32_t now = cellValue();
         changed = now != before;
         if (result != ResultValid && result != ResultValidWithNotice && result < ResultStoreFull)
             forms::showReal(cell, forms::megahertz(now));
         break;
     }
     case FieldKind::OptionList: {
-        std::int32_t before = 0;
-        table->getValueAt(before, row, index);
+        const std::int32_t before = cellValue();
         ui::Object* item = cell.current();
         const int number = item ? forms::buttonNumber(item->name()) : -1;
         const std::int32_t value = number < 0 ? forms::kRejectedEntry : number;
         if (!commit && value == before) break;
-        checked = true;
-        result = table->checkValueAt(value, row, index, 1);
+        const bool stored = checkAndStore(value, before);
         if (result == ResultOffRaster) fatalError("c_ftable", kOffRasterChoiceLine);
-        if (result == ResultValid || result == ResultValidWithNotice) {
-            table->setValueAt(value, row, index);
-            changed = value != before;
-        } else if (result < ResultStoreFull) {
-            showChoice(cell, before);
-        }
+        if (!stored && result < ResultStoreFull) showChoice(cell, before);
         break;
     }
     case FieldKind::BinaryByte: {
-        std::int32_t before = 0;
-        table->getValueAt(before, row, index);
+        const std::int32_t before = cellValue();
         const std::int32_t value = binaryEntry(forms::readText(cell));
         if (!commit && value == before) break;
-        checked = true;
-        result = table->checkValueAt(value, row, index, 1);
-        if (result == ResultValid || result == ResultValidWithNotice) {
-            table->setValueAt(value, row, index);
-            changed = value != before;
-        }
-        std::int32_t now = 0;
-        table->getValueAt(now, row, index);
-        if (result < ResultStoreFull) forms::showText(cell, forms::digitsText(now, 2, kAccessBinDigits));
+        checkAndStore(value, before);
+        if (result < ResultStoreFull) forms::showText(cell, forms::digitsText(cellValue(), 2, kAccessBinDigits));
         break;
     }
     default: return;

@@ -11,13 +11,13 @@ BusyScope::BusyScope() {
 
 BusyScope::~BusyScope() { endBusy(); }
 
-RadioSession::RadioSession() {
+RadioSession::RadioSession() : previousPort_(GlobalServiceLink.port()) {
     beginBusy();
     if (ui::Application* app = ui::Application::current()) app->redraw();
     GlobalServiceLink.attachPort(ActivePort.get());
 }
 
 RadioSession::~RadioSession() {
-    GlobalServiceLink.attachPort(nullptr);
+    GlobalServiceLink.attachPort(previousPort_);
     endBusy();
 }

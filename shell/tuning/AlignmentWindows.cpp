@@ -35,7 +35,6 @@ constexpr int kMissingLowLine = 681;
 constexpr int kMissingTargetLine = 753;
 constexpr int kMissingTargetAtStoreLine = 866;
 
-constexpr int kLoadFailedMessage = 11;
 constexpr int kBiasTooLowMessage = 111;
 constexpr int kReadingCategory = 9;
 constexpr int kReadingOutOfRangeCode = 13;

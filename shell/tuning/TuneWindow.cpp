@@ -335,6 +335,8 @@ void TuneWindow::switchTransmitter() {
     if (transmitting_ != was) {
         enableTuneButtons(!transmitting_);
         showTransmitState(transmitting_, frequencyOfCurrent());
+        // Back to the value being aligned, so that the arrows move it at once.
+        if (current_ && current_->slider && current_->slider->isSelectable()) focus(*current_->slider);
     }
 }
 

@@ -153,6 +153,22 @@ private:
     std::size_t mark_ = 0;
 };
 
+// Waits for the start-up password window, types the configured password and
+// waits until the password window is gone and the status line offers the menu.
+::testing::AssertionResult loggedIn(TerminalProgram& kestrel) {
+    if (!kestrel.waitFor({"Start-up", "password"})) return ::testing::AssertionFailure() << kestrel.screenText();
+    kestrel.send("Vellacor\r");
+    if (!kestrel.waitFor({"Alt+X Exit"})) return ::testing::AssertionFailure() << kestrel.screenText();
+    return ::testing::AssertionSuccess();
+}
+
+// Waits for the question whether to end the program and answers OK.
+::testing::AssertionResult endConfirmed(TerminalProgram& kestrel) {
+    if (!kestrel.waitFor({"really", "end", "program"})) return ::testing::AssertionFailure() << kestrel.screenText();
+    kestrel.send("\r");
+    return ::testing::AssertionSuccess();
+}
+
 TEST(KestrelInATerminal, FirstScreenThenPasswordThenExitWithCode0) {
     std::filesystem::path program = builtProgramDirectory() / "kestrel";
     ASSERT_TRUE(std::filesystem::exists(program)) << program << " is not built";
@@ -172,8 +188,7 @@ TEST(KestrelInATerminal, FirstScreenThenPasswordThenExitWithCode0) {
     kestrel.send("\x1b" "f");  // Alt+F: the File menu
     ASSERT_TRUE(kestrel.waitFor({"Open...", "xit"})) << kestrel.screenText();
     kestrel.send("x");
-    ASSERT_TRUE(kestrel.waitFor({"really", "end", "program"})) << kestrel.screenText();
-    kestrel.send("\r");
+    ASSERT_TRUE(endConfirmed(kestrel));
     EXPECT_EQ(kestrel.waitForExit(), 0) << kestrel.screenText();
 }
 
@@ -213,10 +228,7 @@ TEST(KestrelInATerminal, CtrlCAndSigintAskTheExitQuestion) {
     ProgramFolder folder;
     folder.configure(4, "en", "Vellacor");
     TerminalProgram kestrel(program, folder.path());
-    ASSERT_TRUE(kestrel.waitFor({"Start-up", "password"})) << kestrel.screenText();
-    kestrel.send("Vellacor\r");
-    // The password window gone, the status line offers the menu.
-    ASSERT_TRUE(kestrel.waitFor({"Alt+X Exit"})) << kestrel.screenText();
+    ASSERT_TRUE(loggedIn(kestrel));
     // The about window is in front: the question comes all the same.
     kestrel.send("\x03");
     ASSERT_TRUE(kestrel.waitFor({"really", "end", "program"})) << kestrel.screenText();
@@ -224,8 +236,7 @@ TEST(KestrelInATerminal, CtrlCAndSigintAskTheExitQuestion) {
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(kestrel.running());
     kestrel.signal(SIGINT);
-    ASSERT_TRUE(kestrel.waitFor({"really", "end", "program"})) << kestrel.screenText();
-    kestrel.send("\r");
+    ASSERT_TRUE(endConfirmed(kestrel));
     EXPECT_EQ(kestrel.waitForExit(), 0) << kestrel.screenText();
     EXPECT_THAT(kestrel.output(), ::testing::HasSubstr(kLeftFullScreen));
 }
@@ -235,10 +246,7 @@ TEST(KestrelInATerminal, WhileTheTerminalIsTooSmallOnlyAResizeActs) {
     ProgramFolder folder;
     folder.configure(4, "en", "Vellacor");
     TerminalProgram kestrel(program, folder.path());
-    ASSERT_TRUE(kestrel.waitFor({"Start-up", "password"})) << kestrel.screenText();
-    kestrel.send("Vellacor\r");
-    // The password window gone, the status line offers the menu.
-    ASSERT_TRUE(kestrel.waitFor({"Alt+X Exit"})) << kestrel.screenText();
+    ASSERT_TRUE(loggedIn(kestrel));
     kestrel.resize(60, 20);
     ASSERT_TRUE(kestrel.waitFor({"needs at least 80 by 25"})) << kestrel.screenText();
     // File > Exit, OK; Ctrl-C, OK: none of it may reach the hidden screen.
@@ -255,8 +263,7 @@ TEST(KestrelInATerminal, WhileTheTerminalIsTooSmallOnlyAResizeActs) {
     ASSERT_TRUE(kestrel.waitFor({"File", "Radio", "About", "Alt+X Exit"})) << kestrel.screenText();
     EXPECT_THAT(plainText(kestrel.output()), ::testing::Not(::testing::HasSubstr("really"))) << "no question was asked";
     kestrel.send("\x03");
-    ASSERT_TRUE(kestrel.waitFor({"really", "end", "program"})) << kestrel.screenText();
-    kestrel.send("\r");
+    ASSERT_TRUE(endConfirmed(kestrel));
     EXPECT_EQ(kestrel.waitForExit(), 0) << kestrel.screenText();
 }
 
@@ -301,16 +308,13 @@ TEST(KestrelInATerminal, CtrlLDrawsTheWholeScreenAgain) {
     ProgramFolder folder;
     folder.configure(4, "en", "Vellacor");
     TerminalProgram kestrel(program, folder.path());
-    ASSERT_TRUE(kestrel.waitFor({"Start-up", "password"})) << kestrel.screenText();
-    kestrel.send("Vellacor\r");
-    ASSERT_TRUE(kestrel.waitFor({"Alt+X Exit"})) << kestrel.screenText();
+    ASSERT_TRUE(loggedIn(kestrel));
     // Only what changes is sent as a rule; Ctrl-L sends everything again.
     kestrel.send("\x0c");
     EXPECT_TRUE(kestrel.waitFor({"Heron - dealer edition", "Radio model:", "Kit number:", "Alt+X Exit"}))
         << kestrel.screenText();
     kestrel.send("\x03");
-    ASSERT_TRUE(kestrel.waitFor({"really", "end", "program"})) << kestrel.screenText();
-    kestrel.send("\r");
+    ASSERT_TRUE(endConfirmed(kestrel));
     EXPECT_EQ(kestrel.waitForExit(), 0);
 }
 
@@ -330,8 +334,7 @@ TEST(KestrelInATerminal, WithoutF10EscThenTheLetterOpensTheMenu) {
     kestrel.send("f");
     ASSERT_TRUE(kestrel.waitFor({"Open...", "Exit"})) << kestrel.screenText();
     kestrel.send("x");
-    ASSERT_TRUE(kestrel.waitFor({"really", "end", "program"})) << kestrel.screenText();
-    kestrel.send("\r");
+    ASSERT_TRUE(endConfirmed(kestrel));
     EXPECT_EQ(kestrel.waitForExit(), 0) << kestrel.screenText();
 }
 

@@ -11,6 +11,7 @@
 #include "base/CommandTable.h"
 #include "base/CommandValues.h"
 #include "model/CommonPart.h"
+#include "radio/ServiceLink.h"
 #include "shell/MenuState.h"
 #include "tests/shell/radio/RadioWindowFixture.h"
 #include "ui/Lists.h"
@@ -73,6 +74,18 @@ TEST_F(RadioInfoWindowTest, ShowsTheRadiosVersionsBesideTheCodePlugsIdentity) {
         EXPECT_EQ(main->windowMenuCount(), 0);
         radio.received.clear();
     }
+}
+
+TEST_F(RadioInfoWindowTest, TheServiceLinkKeepsThePortAnOpenTuningWindowGaveIt) {
+    dispatch_testing::loadValidCodePlug();
+    // As an open tuning window leaves it: the program's port on the service link.
+    GlobalServiceLink.attachPort(ActivePort.get());
+    choose(command_id::RadioInformation);
+    ASSERT_TRUE(infoOpen());
+    EXPECT_EQ(GlobalServiceLink.port(), ActivePort.get());
+    screen.press(ui::Key::enter);   // its Close button
+    EXPECT_EQ(GlobalServiceLink.port(), ActivePort.get());
+    GlobalServiceLink.attachPort(nullptr);
 }
 
 TEST_F(RadioInfoWindowTest, ARadioThatDoesNotAnswerIsReportedAndNoWindowOpens) {

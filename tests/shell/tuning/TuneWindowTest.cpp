@@ -65,8 +65,7 @@ TEST_P(EachTuneWindow, OpensSpinsLiveStoresAndResetsTheRadio) {
         ASSERT_TRUE(window->transmitting());
         EXPECT_TRUE(radio.transmitting);
         EXPECT_FALSE(screen.find("BTN_PROGRAM")->isSelectable());
-        screen.windows();  // the slider stays current
-        window->focus(*slider);
+        EXPECT_EQ(screen.focused(), slider) << "the arrows move the value straight after Transmit";
     }
     const std::size_t mark = radio.received.size();
     screen.press(ui::Key::right);
