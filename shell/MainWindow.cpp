@@ -202,7 +202,7 @@ std::unique_ptr<ui::Object> MainWindow::remove(ui::Object& child) {
 
 void MainWindow::keepUntilDeleteEvent(std::unique_ptr<ui::Window> window) {
     if (window == nullptr) return;
-    ui::Event deleteEvent = ui::Event::withData(program_event::DeleteWindow, window.get());
+    ui::Event deleteEvent = ui::Event::withData(program_event::DeleteWindowEvent, window.get());
     deleteEvent.target = this;
     retired_.push_back(std::move(window));
     if (ui::Application* app = ui::Application::current()) app->events().put(deleteEvent);
@@ -210,7 +210,7 @@ void MainWindow::keepUntilDeleteEvent(std::unique_ptr<ui::Window> window) {
 
 void MainWindow::showWhenAsked(std::unique_ptr<ui::Window> window) {
     if (window == nullptr) return;
-    ui::Event showEvent = ui::Event::withData(program_event::ShowWindow, window.get());
+    ui::Event showEvent = ui::Event::withData(program_event::ShowWindowEvent, window.get());
     showEvent.target = this;
     toShow_.push_back(std::move(window));
     if (ui::Application* app = ui::Application::current()) app->events().put(showEvent);

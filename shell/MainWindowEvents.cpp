@@ -119,53 +119,53 @@ int MainWindow::event(const ui::Event& e) {
     case command_id::ManualIndex:
         showHelp(e.type);
         return e.type;
-    case program_event::Modified:
+    case program_event::ModifiedEvent:
         modified = 1;
         break;
-    case program_event::RadioReadDone:
+    case program_event::RadioReadDoneEvent:
         radioReadDone(e.value);
         break;
-    case program_event::ReadFailed:
-    case program_event::WriteFailed:
+    case program_event::ReadFailedEvent:
+    case program_event::WriteFailedEvent:
         reportError();
         break;
-    case program_event::RadioWriteDone:
+    case program_event::RadioWriteDoneEvent:
         showMessage(kWriteTitle, kTransferDone, 0);
         break;
-    case program_event::RefreshFields:
+    case program_event::RefreshFieldsEvent:
         fatalError(kModule, kRefreshAtMainWindowLine);
-    case program_event::ShortformChanged: {
+    case program_event::ShortformChangedEvent: {
         CommandEntry& entry = commandTable().findCommandById(kShortformCommand);
         if (!commandTable().isEndRecord(entry) && entry.openWindow != nullptr) entry.openWindow->event(e);
         break;
     }
-    case program_event::EditWindowClosed:
+    case program_event::EditWindowClosedEvent:
         closeEditWindow(e);
         return e.type;
-    case program_event::Commit:
-    case program_event::Revert:
-    case program_event::AddRow:
-    case program_event::DeleteRow:
+    case program_event::CommitEvent:
+    case program_event::RevertEvent:
+    case program_event::AddRowEvent:
+    case program_event::DeleteRowEvent:
         // Meant for the window it carries, whichever child is current now.
         if (ui::Window* window = carriedChildWindow(e, *this)) {
             window->event(e);
             return e.type;
         }
         break;
-    case program_event::DeleteWindow:
+    case program_event::DeleteWindowEvent:
         // Only a window this window keeps is deleted: the datum is a bare pointer.
         std::erase_if(retired_, [&](const std::unique_ptr<ui::Window>& kept) { return kept.get() == e.data; });
         return e.type;
-    case program_event::ShowWindow:
+    case program_event::ShowWindowEvent:
         showAskedWindow(e);
         return e.type;
-    case program_event::ComPortChosen:
+    case program_event::ComPortChosenEvent:
         changeComPort(e.value);
         break;
-    case program_event::LanguageChosen:
+    case program_event::LanguageChosenEvent:
         changeLanguage(languageOfEvent(e));
         break;
-    case program_event::DeferredCommand:
+    case program_event::DeferredCommandEvent:
         if (e.value == 0) fatalError(kModule, kDeferredWithoutCommandLine);
         openCommandWindow(*this, e.value);
         break;
@@ -215,7 +215,7 @@ void MainWindow::commitEditedField(int commandId) {
         }
     }
     // Queued behind the table's take, so the window sees the stored value.
-    postToMainWindow(ui::Event(program_event::DeferredCommand, commandId));
+    postToMainWindow(ui::Event(program_event::DeferredCommandEvent, commandId));
 }
 
 void MainWindow::radioReadDone(int parts) {

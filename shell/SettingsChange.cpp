@@ -29,13 +29,13 @@ void storeSetting(Setter set) {
 
 }  // namespace
 
-void postComPortChosen(int index) { postToMainWindow(ui::Event(program_event::ComPortChosen, index)); }
+void postComPortChosen(int index) { postToMainWindow(ui::Event(program_event::ComPortChosenEvent, index)); }
 
 void postLanguageChosen(std::string_view code) {
     std::int32_t packed = 0;
     for (std::size_t i = 0; i < code.size() && i < 2; ++i)
         packed |= static_cast<std::int32_t>(static_cast<unsigned char>(code[i])) << (8 * i);
-    postToMainWindow(ui::Event(program_event::LanguageChosen, packed));
+    postToMainWindow(ui::Event(program_event::LanguageChosenEvent, packed));
 }
 
 std::string languageOfEvent(const ui::Event& event) {

@@ -214,10 +214,10 @@ int SelectWindow::event(const ui::Event& e) {
         if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
         break;
     }
-    case program_event::ApplyPath:
+    case program_event::ApplyPathEvent:
         applyPath();
         return e.type;
-    case program_event::SelectDriveItem:
+    case program_event::SelectDriveItemEvent:
         selectDriveItem();
         return e.type;
     case button_value::ContextHelp:
@@ -249,11 +249,11 @@ void SelectWindow::opened() {
     }
     fillDriveList();
     driveToSelect_ = currentDrive_;
-    postToSelf(program_event::SelectDriveItem);
+    postToSelf(program_event::SelectDriveItemEvent);
     filterFromButton();
     if (lastFileName.empty()) lastFileName = filterText_;
     pendingPath_.reset();
-    postToSelf(program_event::ApplyPath);
+    postToSelf(program_event::ApplyPathEvent);
 }
 
 void SelectWindow::postToSelf(int type) {
@@ -315,7 +315,7 @@ void SelectWindow::applyPath() {
     }
     if (usable) {
         driveToSelect_ = currentDrive_;
-        postToSelf(program_event::SelectDriveItem);
+        postToSelf(program_event::SelectDriveItemEvent);
         currentDirectory_ = path;
         if (name.empty()) {
             setFileName(filterText_);
@@ -393,7 +393,7 @@ void SelectWindow::typedName(const std::string& text) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     pendingPath_ = path;
     pendingConfirmed_ = enterInFileName_;
-    postToSelf(program_event::ApplyPath);
+    postToSelf(program_event::ApplyPathEvent);
 }
 
 void SelectWindow::fileItemChosen(ui::Object& item) {
@@ -410,7 +410,7 @@ void SelectWindow::openDirectoryItem(ui::Object& item) {
     auto* directory = dynamic_cast<ListItem*>(&item);
     if (directory == nullptr) return;
     pendingPath_ = directory->target();
-    postToSelf(program_event::ApplyPath);
+    postToSelf(program_event::ApplyPathEvent);
 }
 
 void SelectWindow::driveItemChosen(ui::Object& item) {
@@ -418,11 +418,11 @@ void SelectWindow::driveItemChosen(ui::Object& item) {
     if (drive == nullptr || drive->target() == currentDrive_) return;
     if (!changeDrive(drive->target())) {
         driveToSelect_ = currentDrive_;
-        postToSelf(program_event::SelectDriveItem);
+        postToSelf(program_event::SelectDriveItemEvent);
         return;
     }
     pendingPath_.reset();
-    postToSelf(program_event::ApplyPath);
+    postToSelf(program_event::ApplyPathEvent);
 }
 
 void SelectWindow::filterChosen() {

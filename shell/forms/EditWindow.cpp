@@ -188,7 +188,7 @@ void EditWindow::commitWindow(int direction) {
     });
     if (!valid) return;
     copyWindowFields(direction);
-    postAboutWindow(program_event::EditWindowClosed, *this, commandId_);
+    postAboutWindow(program_event::EditWindowClosedEvent, *this, commandId_);
 }
 
 void EditWindow::copyWindowFields(int direction) {
@@ -196,7 +196,7 @@ void EditWindow::copyWindowFields(int direction) {
         FieldController* controller = boundController(record);
         if (controller && record.workingCodec) controller->copy(direction, record);
     });
-    if (direction == kToDocument) postAboutWindow(program_event::Modified, *this);
+    if (direction == kToDocument) postAboutWindow(program_event::ModifiedEvent, *this);
     modified_ = 0;
 }
 
@@ -221,48 +221,48 @@ int EditWindow::event(const ui::Event& e) {
         unbindControllers();
         return ui::Window::event(e);
     }
-    case button_value::Ok: postAboutWindow(program_event::Commit, *this); return e.type;
-    case button_value::Cancel: postAboutWindow(program_event::Revert, *this); return e.type;
-    case button_value::AddRow: postAboutWindow(program_event::AddRow, *this); return e.type;
-    case button_value::DeleteRow: postAboutWindow(program_event::DeleteRow, *this); return e.type;
-    case program_event::Modified: modified_ = 1; return e.type;
-    case program_event::RefreshFields:
+    case button_value::Ok: postAboutWindow(program_event::CommitEvent, *this); return e.type;
+    case button_value::Cancel: postAboutWindow(program_event::RevertEvent, *this); return e.type;
+    case button_value::AddRow: postAboutWindow(program_event::AddRowEvent, *this); return e.type;
+    case button_value::DeleteRow: postAboutWindow(program_event::DeleteRowEvent, *this); return e.type;
+    case program_event::ModifiedEvent: modified_ = 1; return e.type;
+    case program_event::RefreshFieldsEvent:
         forEachBoundField([](ui::Object&, FieldRecord& record) {
             if (FieldController* controller = boundController(record)) controller->display(record);
         });
         return e.type;
-    case program_event::TableReset:
-    case program_event::AddRow:
-    case program_event::DeleteRow:
+    case program_event::TableResetEvent:
+    case program_event::AddRowEvent:
+    case program_event::DeleteRowEvent:
         if (ui::Object* table = tableControl()) table->event(e);
         return e.type;
-    case program_event::ShortformChanged:
+    case program_event::ShortformChangedEvent:
         if (ui::Object* table = tableControl()) table->event(ui::Event(ui::event::redisplay));
         return e.type;
-    case program_event::FieldChanged: {
+    case program_event::FieldChangedEvent: {
         FieldRecord& record = fieldRecordById(e.value);
         FieldController* controller = boundController(record);
         ui::Object* control = boundControl(record);
         if (controller && control && control->isDescendantOf(*this))
-            controller->event(*control, e, program_event::FieldChanged, record);
+            controller->event(*control, e, program_event::FieldChangedEvent, record);
         return e.type;
     }
-    case program_event::SpinStep: {
+    case program_event::SpinStepEvent: {
         ui::Object* control = boundControl(fieldRecordById(e.value));
         if (control && control->isDescendantOf(*this) && control->takesFocus()) focus(*control);
         return e.type;
     }
-    case program_event::RedisplayCurrent: {
+    case program_event::RedisplayCurrentEvent: {
         ui::Object* field = current();
         if (!field || !field->isA("UIW_GROUP")) return ui::event::unknown;
         field->event(ui::Event(ui::event::redisplay));
         return e.type;
     }
-    case program_event::ReleaseMouse:
+    case program_event::ReleaseMouseEvent:
         // Nothing holds the mouse on this display.
         return e.type;
-    case program_event::Commit: commitWindow(kToDocument); return e.type;
-    case program_event::Revert: commitWindow(kToWorking); return e.type;
+    case program_event::CommitEvent: commitWindow(kToDocument); return e.type;
+    case program_event::RevertEvent: commitWindow(kToWorking); return e.type;
     default: return ui::Window::event(e);
     }
 }

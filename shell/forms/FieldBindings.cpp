@@ -83,12 +83,12 @@ void enableLinkedField(const FieldRecord& record, bool enable) { fieldBindings()
 void postFieldChanged(const FieldRecord& record) {
     ui::Application* application = ui::Application::current();
     if (!application) return;
-    application->events().put(ui::Event(program_event::FieldChanged, static_cast<std::int32_t>(record.fieldId)));
+    application->events().put(ui::Event(program_event::FieldChangedEvent, static_cast<std::int32_t>(record.fieldId)));
 }
 
 void refreshOpenWindow(std::uint16_t commandId, CommandTable& commands) {
     CommandEntry& entry = commands.findCommandById(commandId);
-    if (entry.openWindow) entry.openWindow->event(ui::Event(program_event::RefreshFields));
+    if (entry.openWindow) entry.openWindow->event(ui::Event(program_event::RefreshFieldsEvent));
 }
 
 void refreshOpenWindow(std::uint16_t commandId) { refreshOpenWindow(commandId, commandTable()); }

@@ -69,9 +69,9 @@ FieldBindings& fieldBindings();
 int checkApplicability(const FieldRecord& record);
 void enableLinkedField(const FieldRecord& record, bool enable);
 
-// Posts program_event::FieldChanged with the record's field id to the
+// Posts program_event::FieldChangedEvent with the record's field id to the
 // application's queue (nothing without an application).
 void postFieldChanged(const FieldRecord& record);
-// When the command's window is open, sends it program_event::RefreshFields.
+// When the command's window is open, sends it program_event::RefreshFieldsEvent.
 void refreshOpenWindow(std::uint16_t commandId, CommandTable& commands);
 void refreshOpenWindow(std::uint16_t commandId);

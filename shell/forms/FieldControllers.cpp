@@ -43,7 +43,7 @@ constexpr int kEmptyTableMessage = 95;
 
 FieldId idOf(const FieldRecord& record) { return static_cast<FieldId>(record.fieldId); }
 
-bool isEntryEvent(const ui::Event& e) { return e.type == ui::event::select || e.type == program_event::FieldChanged; }
+bool isEntryEvent(const ui::Event& e) { return e.type == ui::event::select || e.type == program_event::FieldChangedEvent; }
 
 bool restoresOnRefusal(ValidationResult result) {
     return result == ResultInvalid || result == ResultOffRaster || result == ResultConflict ||
@@ -184,9 +184,9 @@ void ValueController::take(ui::Object& control, const ui::Event& e, FieldRecord&
     } else if (restoresOnRefusal(result)) {
         display(record);
     }
-    if (result != ResultValid && e.type == program_event::FieldChanged) {
-        postProgramEvent(program_event::ReleaseMouse);
-        postProgramEvent(program_event::RedisplayCurrent);
+    if (result != ResultValid && e.type == program_event::FieldChangedEvent) {
+        postProgramEvent(program_event::ReleaseMouseEvent);
+        postProgramEvent(program_event::RedisplayCurrentEvent);
     }
 }
 
@@ -406,7 +406,7 @@ int RadioGroupController::event(ui::Object& object, const ui::Event& e, int, Fie
     if (!showing_) {
         if (e.type == ui::event::becameCurrent && &object == &group) clearRangePrompts(group);
         else if (e.type == ui::event::select || e.type == ui::event::change) postFieldChanged(record);
-        else if (e.type == program_event::FieldChanged) take(group, e, record);
+        else if (e.type == program_event::FieldChangedEvent) take(group, e, record);
     }
     runHandler(group, e, record);
     return 0;
@@ -427,9 +427,9 @@ void RadioGroupController::take(ui::Object& control, const ui::Event& e, FieldRe
     } else if (restoresOnRefusal(result)) {
         display(record);
     }
-    if (result != ResultValid && e.type == program_event::FieldChanged) {
-        postProgramEvent(program_event::ReleaseMouse);
-        postProgramEvent(program_event::RedisplayCurrent);
+    if (result != ResultValid && e.type == program_event::FieldChangedEvent) {
+        postProgramEvent(program_event::ReleaseMouseEvent);
+        postProgramEvent(program_event::RedisplayCurrentEvent);
     }
 }
 
@@ -533,8 +533,8 @@ int TextController::event(ui::Object& object, const ui::Event& e, int, FieldReco
         } else if (restoresOnRefusal(result)) {
             display(record);
         }
-        if (result != ResultValid && e.type == program_event::FieldChanged)
-            postProgramEvent(program_event::RedisplayCurrent);
+        if (result != ResultValid && e.type == program_event::FieldChangedEvent)
+            postProgramEvent(program_event::RedisplayCurrentEvent);
     }
     runHandler(control, e, record);
     return 0;

@@ -46,7 +46,7 @@ void redisplay(FieldId id) {
     if (FieldController* controller = boundController(record)) controller->display(record);
 }
 
-bool isEntry(const ui::Event& e) { return e.type == ui::event::select || e.type == program_event::FieldChanged; }
+bool isEntry(const ui::Event& e) { return e.type == ui::event::select || e.type == program_event::FieldChangedEvent; }
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void handleOwnIdentChange(ui::Object*, const ui::Event& e, FieldRecord& record) 
         if (id == OWN_FLEET_INDIVIDUAL_NUMBER || id == OWN_UNIT_NUMBER) redisplay(MPT1327_OWN_IDENT);
         else if (id == OWN_PREFIX) redisplay(MPT1327_OWN_PREFIX);
     }
-    if (e.type != program_event::FieldChanged ||
+    if (e.type != program_event::FieldChangedEvent ||
         (id != OWN_PREFIX && id != OWN_FLEET_INDIVIDUAL_NUMBER && id != OWN_FLEET_GROUP_NUMBER))
         return;
     CommandEntry& lookup = commandTable().findCommandById(kFiveDigitLookupCommand);
@@ -97,7 +97,7 @@ void handleOwnIdentChange(ui::Object*, const ui::Event& e, FieldRecord& record) 
             controller->resetRows(*control, table);
         }
     }
-    lookup.openWindow->event(ui::Event(program_event::RefreshFields));
+    lookup.openWindow->event(ui::Event(program_event::RefreshFieldsEvent));
 }
 
 void handleBackgroundHunt(ui::Object*, const ui::Event&, FieldRecord&) {
@@ -110,7 +110,7 @@ void handleBackgroundHunt(ui::Object*, const ui::Event&, FieldRecord&) {
 void handleAlarmEnables(ui::Object*, const ui::Event& e, FieldRecord&) {
     const bool flagA = ((RestrictionMask >> 16) & kRestrictFlagA) != 0;
     if (flagA && (e.type == ui::event::change || e.type == ui::event::removed))
-        postProgramEvent(program_event::ShortformChanged);
+        postProgramEvent(program_event::ShortformChangedEvent);
 }
 
 void handleHelpCallEnable(ui::Object*, const ui::Event& e, FieldRecord&) {

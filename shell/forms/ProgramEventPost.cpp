@@ -28,7 +28,7 @@ void postProgramEventFront(int type, std::int32_t value) { put(ui::Event(type, v
 void postModified(ui::Object& control, bool front) {
     // A change of the working copy is the window's: the document changes
     // only when the window commits.
-    ui::Event event(program_event::Modified);
+    ui::Event event(program_event::ModifiedEvent);
     event.target = control.window();
     event.data = event.target;
     put(event, front);

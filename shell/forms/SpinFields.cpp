@@ -149,5 +149,5 @@ int buildSpinField(const std::string& suffix, ui::Object& window) {
 void notifySpinStep(const FieldRecord& record) {
     const ui::Object* control = boundControl(record);
     if (control && control->isCurrent()) return;
-    postProgramEvent(program_event::SpinStep, static_cast<std::int32_t>(record.fieldId));
+    postProgramEvent(program_event::SpinStepEvent, static_cast<std::int32_t>(record.fieldId));
 }

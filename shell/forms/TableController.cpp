@@ -131,18 +131,18 @@ int TableControl::event(const ui::Event& e) {
     auto* controller = dynamic_cast<TableController*>(boundController(record));
     switch (e.type) {
     case ui::event::removed:
-        if (idOf(record) == CONVENTIONAL_PERSONALITIES) postProgramEvent(program_event::ShortformChanged);
+        if (idOf(record) == CONVENTIONAL_PERSONALITIES) postProgramEvent(program_event::ShortformChangedEvent);
         break;
-    case program_event::TableReset:
+    case program_event::TableResetEvent:
         if (recordCount() > 0) setCurrentRecord(0);
         [[fallthrough]];
-    case program_event::TableRedraw:
+    case program_event::TableRedrawEvent:
         if (controller) controller->resetRows(*this, record);
         return e.type;
-    case program_event::AddRow:
+    case program_event::AddRowEvent:
         if (controller) controller->addRow(*this, e, record);
         return e.type;
-    case program_event::DeleteRow:
+    case program_event::DeleteRowEvent:
         if (controller) controller->deleteRow(*this, e, record);
         return e.type;
     default: break;
@@ -157,7 +157,7 @@ TableController::TableController(FieldRecord& record) {
     const std::int32_t rows = table ? table->rowCount() : 0;
     if (auto* control = dynamic_cast<ui::Table*>(boundControl(record))) {
         control->setRecordCount(std::max(rows, 1));
-        if (rows == 0) postProgramEvent(program_event::TableReset, 0, control->window());
+        if (rows == 0) postProgramEvent(program_event::TableResetEvent, 0, control->window());
     }
     checkApplicability(record);
     if (idOf(record) == SHORTFORM_DIALLING) {
@@ -192,7 +192,7 @@ void TableController::display(FieldRecord& record) {
     CodePlugTable* table = codec(record);
     if (!control || !table) return;
     control->setRecordCount(table->rowCount());
-    control->event(ui::Event(program_event::TableRedraw));
+    control->event(ui::Event(program_event::TableRedrawEvent));
     skipNextEdit_ = false;
     if (control->recordCount() > 0) control->setCurrentRecord(0);
 }
@@ -209,7 +209,7 @@ void TableController::addRow(TableControl& control, const ui::Event& e, FieldRec
         control.setCurrentRecord(table->rowCount() - 1);
         postModified(control);
         if (idOf(record) == CONVENTIONAL_PERSONALITIES && (table->rowCount() == 1 || modelNoFlagA()))
-            postProgramEvent(program_event::ShortformChanged);
+            postProgramEvent(program_event::ShortformChangedEvent);
     }
     runHandler(&control, e, record);
     clearRangePrompts(control);
@@ -228,7 +228,7 @@ void TableController::deleteRow(TableControl& control, const ui::Event& e, Field
         skipNextEdit_ = false;
         postModified(control);
         if (idOf(record) == CONVENTIONAL_PERSONALITIES && (table->rowCount() == 0 || modelNoFlagA()))
-            postProgramEvent(program_event::ShortformChanged);
+            postProgramEvent(program_event::ShortformChangedEvent);
     }
     runHandler(&control, e, record);
     clearRangePrompts(control);

@@ -170,13 +170,13 @@ int PrintJobWindow::event(const ui::Event& e) {
     case ui::event::show: {
         const int answer = ui::Window::event(e);
         if (!printed_) {
-            ui::Event start(program_event::PrintStart);
+            ui::Event start(program_event::PrintStartEvent);
             start.target = this;
             post(start);
         }
         return answer;
     }
-    case program_event::PrintStart:
+    case program_event::PrintStartEvent:
         if (!printed_) printSections();
         closeSelf();
         return e.type;

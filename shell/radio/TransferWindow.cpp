@@ -119,7 +119,7 @@ TransferWindow::TransferWindow(MainWindow& main, int commandId)
 
     link_ = std::make_unique<MemoryLink>();
     link_->attachPort(ActivePort.get());
-    link_->setProgressFunction([this](int percent) { showProgress(percent); });
+    link_->setProgressFunction([this](int percent) { showTransferProgress(percent); });
     handler_ = std::make_unique<FormatHandler>(*link_);
 
     documentBefore_.take(DocumentCopy);
@@ -300,7 +300,7 @@ void TransferWindow::runTransfer() {
         if (failed != 0) {
             workingBefore_.restore(WorkingCopy);
             documentBefore_.restore(DocumentCopy);
-            finish(program_event::WriteFailed, 0);
+            finish(program_event::WriteFailedEvent, 0);
             return;
         }
         {
@@ -308,22 +308,22 @@ void TransferWindow::runTransfer() {
             session.link().resetRadio();
         }
         if (part_ != TransferNetwork) main_.modified = 0;
-        finish(program_event::RadioWriteDone, 0);
+        finish(program_event::RadioWriteDoneEvent, 0);
         return;
     }
     if (readRadioImage(*handler_, part_) != 0) {
         documentBefore_.restore(DocumentCopy);
-        finish(program_event::ReadFailed, 0);
+        finish(program_event::ReadFailedEvent, 0);
         return;
     }
     const EditionMode mode = editionBlock.editionMode;
     if ((isEditionWithRadios() || mode == EditionMode::CustomerRadio) &&
         (part_ == TransferAll || part_ == TransferPersonality))
         main_.modified = 0;
-    finish(program_event::RadioReadDone, part_);
+    finish(program_event::RadioReadDoneEvent, part_);
 }
 
-void TransferWindow::showProgress(int percent) {
+void TransferWindow::showTransferProgress(int percent) {
     if (progress_ != nullptr) {
         progress_->setText(std::string(static_cast<std::size_t>(progressBarLength(percent)), '|'));
         ui::Window::event(ui::Event(ui::event::redisplay));

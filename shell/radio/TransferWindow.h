@@ -56,7 +56,7 @@ private:
     void cancel(bool radioAnswered);
     void startTimer();
     void runTransfer();
-    void showProgress(int percent);
+    void showTransferProgress(int percent);
     // Serves the events that came in since the last block.
     void servePending();
     void finish(int resultEvent, std::int32_t value);

@@ -258,7 +258,7 @@ void RssiWindow::storeThreshold(int threshold) {
         reportError();
         closeWindow();
     } else if (GlobalServiceLink.programSoftpot(kRssiThresholdStore, 1, static_cast<std::uint16_t>(threshold))) {
-        postProgramEvent(program_event::RssiRefresh, 0, this);
+        postProgramEvent(program_event::RssiRefreshEvent, 0, this);
     } else {
         reportError();
     }
@@ -270,14 +270,14 @@ int RssiWindow::event(const ui::Event& e) {
         showCodePlugLevels();
         // The radio receives on the point's channel while the window is open.
         showTransmitState(false, alignmentFrequency(kRssiPoint));
-        postProgramEvent(program_event::RssiRefresh, 0, this);
+        postProgramEvent(program_event::RssiRefreshEvent, 0, this);
         break;
     case button_value::StoreRssiThreshold0:
     case button_value::StoreRssiThreshold1:
     case button_value::StoreRssiThreshold2:
         storeThreshold(e.type - button_value::StoreRssiThreshold0);
         break;
-    case program_event::RssiRefresh:
+    case program_event::RssiRefreshEvent:
         refreshStoredThresholds();
         break;
     case button_value::Cancel:
@@ -383,8 +383,8 @@ std::int16_t BiasVoltageWindow::target() const {
 }
 
 int BiasVoltageWindow::fieldCallback(ui::Object&, const ui::Event& e, int) {
-    if (e.type == ui::event::select || e.type == ui::event::change || e.type == program_event::SpinDown ||
-        e.type == program_event::SpinUp) {
+    if (e.type == ui::event::select || e.type == ui::event::change || e.type == program_event::SpinDownEvent ||
+        e.type == program_event::SpinUpEvent) {
         BusyScope busy;
         if (!GlobalServiceLink.setSoftpot(kSupplyCurrentTarget, 1, static_cast<std::uint16_t>(target()))) reportError();
     }

@@ -16,12 +16,12 @@ int TuneIntegerField::information(int request, int data) {
     const std::optional<ui::NumberRange> range = ui::parseRange(rangeText());
     if (range && (next < range->minimum || next > range->maximum)) return data;
     setValue(static_cast<std::int16_t>(next));
-    event(ui::Event(up ? program_event::SpinUp : program_event::SpinDown));
+    event(ui::Event(up ? program_event::SpinUpEvent : program_event::SpinDownEvent));
     return data;
 }
 
 int TuneIntegerField::event(const ui::Event& e) {
-    if (e.type == program_event::SpinUp || e.type == program_event::SpinDown) callUserFunction(e);
+    if (e.type == program_event::SpinUpEvent || e.type == program_event::SpinDownEvent) callUserFunction(e);
     return ui::IntegerField::event(e);
 }
 

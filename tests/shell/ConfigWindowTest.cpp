@@ -32,9 +32,9 @@ protected:
         if (button != 0) window.event(ui::Event(button));
         ui::Event e;
         while (screen.events().get(e, ui::Wait::no)) {
-            if (e.type == program_event::ComPortChosen) {
+            if (e.type == program_event::ComPortChosenEvent) {
                 ports.push_back(e.value);
-            } else if (e.type == program_event::LanguageChosen) {
+            } else if (e.type == program_event::LanguageChosenEvent) {
                 languages.push_back(languageOfEvent(e));
             } else {
                 screen.windows().dispatch(e);

@@ -153,7 +153,7 @@ TEST_F(LoadedCodePlugTest, ARadioReadShowsTheRadioAndOffersToClearTheUneditedOpt
         (*WorkingCopy.image())[436] |= 0x40;
         presenter.boxes.clear();
         presenter.answer(clear);
-        screen.post(ui::Event(program_event::RadioReadDone, kLoadedAll));
+        screen.post(ui::Event(program_event::RadioReadDoneEvent, kLoadedAll));
         ASSERT_EQ(presenter.boxes.size(), 2u);
         EXPECT_EQ(presenter.boxes[0].title, message(1));
         EXPECT_EQ(presenter.boxes[0].text, message(25));

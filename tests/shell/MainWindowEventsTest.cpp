@@ -39,7 +39,7 @@ protected:
 TEST_F(MainWindowEventsTest, AnEventForAWindowReachesThatWindowWhicheverIsCurrent) {
     StandInWindow& timers = openStandIn(kCallTimers, "W_CALL_TIMERS", "Call timers");
     StandInWindow& enable = openStandIn(kCallEnable, "W_CALL_ENABLE", "Call enable");
-    for (int type : {program_event::Commit, program_event::Revert, program_event::AddRow, program_event::DeleteRow}) {
+    for (int type : {program_event::CommitEvent, program_event::RevertEvent, program_event::AddRowEvent, program_event::DeleteRowEvent}) {
         SCOPED_TRACE(type);
         timers.heard.clear();
         enable.heard.clear();
@@ -55,7 +55,7 @@ TEST_F(MainWindowEventsTest, TheClosedEventClosesTheWindowItCarries) {
     StandInWindow& timers = openStandIn(kCallTimers, "W_CALL_TIMERS", "Call timers");
     StandInWindow& enable = openStandIn(kCallEnable, "W_CALL_ENABLE", "Call enable");
     main->makeCurrent(&enable);
-    postWindowEvent(program_event::EditWindowClosed, timers);
+    postWindowEvent(program_event::EditWindowClosedEvent, timers);
     screen.settle();
     EXPECT_EQ(main->find("W_CALL_TIMERS"), nullptr);
     EXPECT_TRUE(isChild(enable));
@@ -63,7 +63,7 @@ TEST_F(MainWindowEventsTest, TheClosedEventClosesTheWindowItCarries) {
     EXPECT_EQ(commandTable().findCommandById(kCallTimers).openWindow, nullptr);
 
     // One that is gone already closes nothing.
-    ui::Event stale = ui::Event::withData(program_event::EditWindowClosed, &timers);
+    ui::Event stale = ui::Event::withData(program_event::EditWindowClosedEvent, &timers);
     screen.post(stale);
     EXPECT_TRUE(isChild(enable));
 }
@@ -114,7 +114,7 @@ TEST_F(MainWindowEventsTest, SaveAndWriteTakeTheTypedValueFirst) {
 
 TEST_F(MainWindowEventsTest, ADeferredCommandWithoutItsCommandIsAnInternalError) {
     try {
-        main->event(ui::Event(program_event::DeferredCommand, 0));
+        main->event(ui::Event(program_event::DeferredCommandEvent, 0));
         FAIL() << "no fatal error";
     } catch (const FatalErrorRaised& raised) {
         EXPECT_EQ(raised.line, 1122);

@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, CascadeStepsDownAndRightAndWrapsAtTheBottom) {
 
 TEST_F(MainWindowTest, ModifiedEventMarksTheCodePlugModified) {
     EXPECT_EQ(window->modified, 0);
-    screen.post(ui::Event(program_event::Modified));
+    screen.post(ui::Event(program_event::ModifiedEvent));
     EXPECT_EQ(window->modified, 1);
 }
 
@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, KeptWindowGoesWithItsDeleteWindowEvent) {
 TEST_F(MainWindowTest, DeleteWindowEventForAWindowItDoesNotKeepDeletesNothing) {
     bool gone = false;
     Tracked stranger(gone);
-    screen.post(ui::Event::withData(program_event::DeleteWindow, &stranger));
+    screen.post(ui::Event::withData(program_event::DeleteWindowEvent, &stranger));
     EXPECT_FALSE(gone);
 }
 

@@ -27,11 +27,11 @@ public:
     }
 
     int event(const ui::Event& e) override {
-        if (e.type >= program_event::Modified) heard.push_back(e.type);
+        if (e.type >= program_event::ModifiedEvent) heard.push_back(e.type);
         if (e.type == ui::event::removed && removedFlag != nullptr) *removedFlag = true;
         if (e.type == button_value::Cancel) {
             cancelled = true;
-            if (closesOnCancel) postWindowEvent(program_event::EditWindowClosed, *this);
+            if (closesOnCancel) postWindowEvent(program_event::EditWindowClosedEvent, *this);
             return e.type;
         }
         return ui::Window::event(e);

@@ -34,7 +34,7 @@ TEST_F(NetworkConfigFindTest, TheConfigurationHasNoPortAndPostsPortIndexZero) {
     std::vector<int> ports;
     ui::Event e;
     while (screen.events().get(e, ui::Wait::no)) {
-        if (e.type == program_event::ComPortChosen) ports.push_back(e.value);
+        if (e.type == program_event::ComPortChosenEvent) ports.push_back(e.value);
         e = ui::Event{};
     }
     EXPECT_EQ(ports, std::vector<int>{0});

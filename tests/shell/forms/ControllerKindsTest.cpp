@@ -84,7 +84,7 @@ protected:
         case Control::Radio:
             dynamic_cast<ui::RadioButton*>(control.find(c.typed))->select();
             // The edit window hands the posted field change back to the controller.
-            controller->event(control, ui::Event(program_event::FieldChanged, c.id), program_event::FieldChanged,
+            controller->event(control, ui::Event(program_event::FieldChangedEvent, c.id), program_event::FieldChangedEvent,
                               fieldRecordById(c.id));
             break;
         case Control::Combo:

@@ -150,7 +150,7 @@ TEST(FieldEvents, FieldChangedCarriesTheFieldId) {
     postFieldChanged(table.fieldRecordById(32003));
     ui::Event event;
     ASSERT_TRUE(application.events().get(event, ui::Wait::no));
-    EXPECT_EQ(event.type, program_event::FieldChanged);
+    EXPECT_EQ(event.type, program_event::FieldChangedEvent);
     EXPECT_EQ(event.value, TA);
     ASSERT_TRUE(application.events().get(event, ui::Wait::no));
     EXPECT_EQ(event.value, 32003);
@@ -165,7 +165,7 @@ TEST(FieldEvents, OnlyAnOpenWindowIsRefreshed) {
     refreshOpenWindow(20053, commands.table());
     refreshOpenWindow(20056, commands.table());
     refreshOpenWindow(0, commands.table());
-    EXPECT_EQ(window.received, (std::vector<int>{program_event::RefreshFields}));
+    EXPECT_EQ(window.received, (std::vector<int>{program_event::RefreshFieldsEvent}));
 }
 
 // --- handlers ----------------------------------------------------------------

@@ -278,7 +278,7 @@ TEST_F(PrintJobFaults, CancelEscAndCloseWhilePrintingStopAfterTheWindowAndTheJob
         printer->actAfter(3, [&, stop] {
             postLater(stop);
             // A closing event must not delete the window whose code is running.
-            ui::Event modified(program_event::Modified);
+            ui::Event modified(program_event::ModifiedEvent);
             modified.target = main;
             postLater(modified);
             jobAliveAfterStop = job() != nullptr;

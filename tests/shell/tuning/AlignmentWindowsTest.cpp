@@ -172,7 +172,7 @@ TEST_F(RssiWindowTest, AFailedReadBackStillReadsTheRestAndChangesNothingShown) {
     const std::size_t mark = radio.received.size();
     // The second threshold's reads go unanswered, every attempt.
     radio.addFault({FaultKind::silence, 0x11, 1, 3});
-    screen.post(ui::Event(program_event::RssiRefresh));
+    screen.post(ui::Event(program_event::RssiRefreshEvent));
     screen.settle();
     EXPECT_EQ(presenter.boxes.size(), 1u);
     EXPECT_EQ(screen.find("WFD_RSSI_T2")->text(), shown);
