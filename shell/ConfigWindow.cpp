@@ -81,10 +81,7 @@ ConfigWindow::ConfigWindow(int commandId) : FormWindow(commandTable().findComman
     if (!commandTable().isEndRecord(entry)) entry.openWindow = this;
 }
 
-ConfigWindow::~ConfigWindow() {
-    CommandEntry& entry = commandTable().findCommandByWindow(this);
-    if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
-}
+ConfigWindow::~ConfigWindow() = default;
 
 int ConfigWindow::event(const ui::Event& e) {
     switch (e.type) {

@@ -180,10 +180,7 @@ FindFieldWindow::FindFieldWindow(int commandId) : FormWindow(findWindowName(comm
     if (!commandTable().isEndRecord(entry)) entry.openWindow = this;
 }
 
-FindFieldWindow::~FindFieldWindow() {
-    CommandEntry& entry = commandTable().findCommandByWindow(this);
-    if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
-}
+FindFieldWindow::~FindFieldWindow() = default;
 
 int FindFieldWindow::event(const ui::Event& e) {
     switch (e.type) {

@@ -1,5 +1,6 @@
 #include "shell/FormWindow.h"
 
+#include "base/CommandTable.h"
 #include "base/Messages.h"
 
 FormWindow::FormWindow(std::string_view windowName) : ui::Window(windowName, nullptr) {
@@ -10,3 +11,10 @@ FormWindow::FormWindow(std::string_view windowName) : ui::Window(windowName, nul
 }
 
 FormWindow::FormWindow(std::string title, ui::Rect region) : ui::Window(std::move(title), region) {}
+
+FormWindow::~FormWindow() { releaseCommandEntry(); }
+
+void FormWindow::releaseCommandEntry() {
+    CommandEntry& entry = commandTable().findCommandByWindow(this);
+    if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
+}

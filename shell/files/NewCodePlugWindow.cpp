@@ -46,10 +46,7 @@ NewCodePlugWindow::NewCodePlugWindow(MainWindow& main, int commandId)
     setHotKey(kFileWindowHotKey);
 }
 
-NewCodePlugWindow::~NewCodePlugWindow() {
-    CommandEntry& entry = commandTable().findCommandByWindow(this);
-    if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
-}
+NewCodePlugWindow::~NewCodePlugWindow() = default;
 
 int NewCodePlugWindow::event(const ui::Event& e) {
     switch (e.type) {
@@ -59,8 +56,7 @@ int NewCodePlugWindow::event(const ui::Event& e) {
         return answer;
     }
     case ui::event::removed: {
-        CommandEntry& entry = commandTable().findCommandByWindow(this);
-        if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
+        releaseCommandEntry();
         break;
     }
     case button_value::Ok:

@@ -166,10 +166,7 @@ SelectWindow::SelectWindow(std::string_view windowName, int commandId)
     if (!commandTable().isEndRecord(entry)) entry.openWindow = this;
 }
 
-SelectWindow::~SelectWindow() {
-    CommandEntry& entry = commandTable().findCommandByWindow(this);
-    if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
-}
+SelectWindow::~SelectWindow() = default;
 
 ui::Object* SelectWindow::fieldNamed(const char* name) const { return find(name); }
 
@@ -210,8 +207,7 @@ int SelectWindow::event(const ui::Event& e) {
         return answer;
     }
     case ui::event::removed: {
-        CommandEntry& entry = commandTable().findCommandByWindow(this);
-        if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
+        releaseCommandEntry();
         break;
     }
     case program_event::ApplyPathEvent:

@@ -70,8 +70,6 @@ EditWindow::EditWindow(MainWindow& main, int commandId) : FormWindow(windowNameO
 }
 
 EditWindow::~EditWindow() {
-    CommandEntry& entry = commandTable().findCommandByWindow(this);
-    if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
     unbindControllers();
 }
 
@@ -209,8 +207,7 @@ int EditWindow::event(const ui::Event& e) {
         return answer;
     }
     case ui::event::removed: {
-        CommandEntry& entry = commandTable().findCommandByWindow(this);
-        if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
+        releaseCommandEntry();
         if (ui::Object* table = tableControl()) table->event(e);
         // The fields hear that their window goes (the alarm options tell the
         // short-form window, whose rows they take).

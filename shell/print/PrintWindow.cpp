@@ -72,10 +72,7 @@ PrintWindow::PrintWindow(MainWindow& main, int commandId)
     setModal(true);
 }
 
-PrintWindow::~PrintWindow() {
-    CommandEntry& entry = commandTable().findCommandByWindow(this);
-    if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
-}
+PrintWindow::~PrintWindow() = default;
 
 ui::Object& PrintWindow::requiredField(const char* name) const {
     ui::Object* field = find(name);
@@ -91,8 +88,7 @@ int PrintWindow::event(const ui::Event& e) {
         return answer;
     }
     case ui::event::removed: {
-        CommandEntry& entry = commandTable().findCommandByWindow(this);
-        if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
+        releaseCommandEntry();
         break;
     }
     case button_value::Ok:

@@ -83,12 +83,7 @@ RadioInfoWindow::RadioInfoWindow(MainWindow& main, int commandId)
     if (!commandTable().isEndRecord(entry)) entry.openWindow = this;
 }
 
-RadioInfoWindow::~RadioInfoWindow() { clearOpenWindowSlot(); }
-
-void RadioInfoWindow::clearOpenWindowSlot() {
-    CommandEntry& entry = commandTable().findCommandByWindow(this);
-    if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
-}
+RadioInfoWindow::~RadioInfoWindow() = default;
 
 bool RadioInfoWindow::readRadio() {
     RadioSession session;
@@ -122,7 +117,7 @@ int RadioInfoWindow::event(const ui::Event& e) {
         return answer;
     }
     case ui::event::removed:
-        clearOpenWindowSlot();
+        releaseCommandEntry();
         break;
     case button_value::Ok:
         postToMainWindow(ui::Event(ui::event::closeCurrentChild));

@@ -31,7 +31,6 @@ private:
     bool readRadio();
     void placeIn(MainWindow& main);
     void fillDisplays();
-    void clearOpenWindowSlot();
 
     int commandId_;
     std::string softwareVersion_;

@@ -129,8 +129,6 @@ TransferWindow::TransferWindow(MainWindow& main, int commandId)
 }
 
 TransferWindow::~TransferWindow() {
-    CommandEntry& entry = commandTable().findCommandByWindow(this);
-    if (!commandTable().isEndRecord(entry)) entry.openWindow = nullptr;
     if (timer_ != nullptr)
         if (ui::Application* app = ui::Application::current()) app->events().removeTimer(*timer_);
 }
