@@ -603,27 +603,45 @@ inline void collectFieldControls(ui::Object& parent, std::vector<ui::Object*>& f
     }
 }
 
+// The edition's main window over the English data file on a headless screen
+// of the program's size, with the program's form classes; the restriction
+// mask, a program global, is put back as it was when the bench goes, for the
+// tests that follow.
+struct MainWindowBench {
+    struct KeptMask {
+        std::uint32_t kept = RestrictionMask;
+        ~KeptMask() { RestrictionMask = kept; }
+    } keptMask;
+    RecordingPresenter presenter;
+    ui::HeadlessScreen screen{kScreenColumns, kScreenRows};
+    MainWindow* main = nullptr;
+
+    // Makes the code plug with prepare, then builds and shows the main window.
+    ::testing::AssertionResult open(const char* mainWindowName, void (*prepare)()) {
+        installFormClasses();
+        EditWindow::resetCascade();
+        if (!screen.useStorage((startup_testing::builtProgramDirectory() / "heronset.en").string()))
+            return ::testing::AssertionFailure() << "the data file does not open";
+        prepare();
+        auto built = std::make_unique<MainWindow>(mainWindowName, "en");
+        if (built->storageError()) return ::testing::AssertionFailure() << mainWindowName << " does not load";
+        main = &static_cast<MainWindow&>(screen.windows().add(std::move(built)));
+        screen.settle();
+        return ::testing::AssertionSuccess();
+    }
+};
+
 // Opens the command's window with the program's own edit window, over the
 // English data file, as the menus do: nothing is reported, every field is
 // bound to its control and a controller (the spin fields in place), the
 // window draws as laid out, and Cancel leaves the code plug as it was.
 inline void expectOpensWithEveryFieldBound(const char* mainWindowName, const CommandEntry& entry) {
     SCOPED_TRACE(entry.windowName);
-    // The mask is the program's global; the tests after this one expect it as it was.
-    struct KeptMask {
-        std::uint32_t kept = RestrictionMask;
-        ~KeptMask() { RestrictionMask = kept; }
-    } keptMask;
-    RecordingPresenter presenter;
-    installFormClasses();
-    EditWindow::resetCascade();
-    ui::HeadlessScreen screen(kScreenColumns, kScreenRows);
-    ASSERT_TRUE(screen.useStorage((startup_testing::builtProgramDirectory() / "heronset.en").string()));
-    prepareCodePlug();
-    auto built = std::make_unique<MainWindow>(mainWindowName, "en");
-    ASSERT_FALSE(built->storageError());
-    auto& main = static_cast<MainWindow&>(screen.windows().add(std::move(built)));
-    screen.settle();
+    MainWindowBench bench;
+    ASSERT_TRUE(bench.open(mainWindowName, prepareCodePlug));
+    RecordingPresenter& presenter = bench.presenter;
+    ui::HeadlessScreen& screen = bench.screen;
+    MainWindow& main = *bench.main;
 
     auto opened = std::make_unique<EditWindow>(main, entry.commandId);
     ASSERT_FALSE(opened->loadFailed());
@@ -692,20 +710,11 @@ inline void prepareTemplateCodePlug() {
 // code plug is as it was.
 inline void expectEscapeCancels(const char* mainWindowName, const CommandEntry& entry) {
     SCOPED_TRACE(entry.windowName);
-    struct KeptMask {
-        std::uint32_t kept = RestrictionMask;
-        ~KeptMask() { RestrictionMask = kept; }
-    } keptMask;
-    RecordingPresenter presenter;
-    installFormClasses();
-    EditWindow::resetCascade();
-    ui::HeadlessScreen screen(kScreenColumns, kScreenRows);
-    ASSERT_TRUE(screen.useStorage((startup_testing::builtProgramDirectory() / "heronset.en").string()));
-    prepareTemplateCodePlug();
-    auto built = std::make_unique<MainWindow>(mainWindowName, "en");
-    ASSERT_FALSE(built->storageError());
-    auto& main = static_cast<MainWindow&>(screen.windows().add(std::move(built)));
-    screen.settle();
+    MainWindowBench bench;
+    ASSERT_TRUE(bench.open(mainWindowName, prepareTemplateCodePlug));
+    RecordingPresenter& presenter = bench.presenter;
+    ui::HeadlessScreen& screen = bench.screen;
+    MainWindow& main = *bench.main;
     const std::vector<std::uint8_t> before(std::begin(WorkingCopy.image()->bytes), std::end(WorkingCopy.image()->bytes));
     struct Outcome {
         bool closed;
